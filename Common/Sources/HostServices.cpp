@@ -1,0 +1,5 @@
+#include "HostServices.h"
+
+extern "C" {
+TOOL_EXPORT HostServiceTable *gCoreFunction;
+}

@@ -1,0 +1,5 @@
+#include "VeltoMain.h"
+
+ToolState *g;
+
+i32 VeltoMain(i32, void *) { return 0; }
