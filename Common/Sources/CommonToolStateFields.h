@@ -28,6 +28,7 @@ Font fontArialBlack24;
 Control statusWindow;
 Control statusText;
 Control progressBar;
+u8 guiOpened;  // OpenGui succeeded; CloseGui is owed on the way out
 char systemSerialNumber[256];
 char ipAddress[256];
 i32 timeOffsetSeconds;
@@ -52,9 +53,8 @@ u32 hcuLogCapture;
 DeviceList deviceList;
 u32 deviceCount;
 char boardId[64];
-u32 boardIdLength;
+u16 boardIdLength;
 char systemModel[64];
-u8 onAPortable;
 u32 osGeneration;
 u32 sensorCount;
 u32 memoryModuleCount;

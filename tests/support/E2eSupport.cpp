@@ -1,0 +1,84 @@
+#include "E2eSupport.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+
+namespace e2e {
+
+fs::path ScratchDir(const std::string &name) {
+  fs::path dir = fs::path(VEK_BINARY_DIR) / "e2e-scratch" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+fs::path FixtureMachine(const std::string &name) {
+  return fs::path(VEK_SOURCE_DIR) / "machines" / name;
+}
+
+fs::path DeriveMachine(const std::string &base, const std::string &name,
+                       const std::function<void(Json &)> &change) {
+  fs::path dir = ScratchDir("machine-" + name);
+  fs::copy(FixtureMachine(base), dir, fs::copy_options::recursive);
+  std::ifstream in(dir / "machine.json");
+  Json spec = Json::parse(in);
+  in.close();
+  change(spec);
+  std::ofstream(dir / "machine.json") << spec.dump(2) << "\n";
+  return dir;
+}
+
+namespace {
+
+std::string Quote(const std::string &s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadAll(const fs::path &file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TeskRun RunVelto(const fs::path &machine, const std::string &name,
+                 const std::vector<std::string> &extra) {
+  TeskRun run;
+  run.outDir = ScratchDir("out-" + name);
+  fs::remove_all(run.outDir);
+  std::string command = Quote(VEK_TESK) + " run --tool " +
+                        Quote((fs::path(VEK_BUNDLE_DIR) / "Velto.dmod").string()) +
+                        " --machine " + Quote(machine.string()) + " --out " +
+                        Quote(run.outDir.string());
+  for (const auto &arg : extra) command += " " + Quote(arg);
+  command += " 2>&1";
+  FILE *pipe = popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot start tesk");
+  std::array<char, 4096> chunk;
+  size_t n;
+  while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.output.append(chunk.data(), n);
+  int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream journal(run.outDir / "journal.jsonl");
+  for (std::string line; std::getline(journal, line);)
+    if (!line.empty()) run.journal.push_back(Json::parse(line));
+  run.screen = ReadAll(run.outDir / "screen.txt");
+  return run;
+}
+
+std::vector<Json> Events(const TeskRun &run, const std::string &kind) {
+  std::vector<Json> events;
+  for (const auto &event : run.journal)
+    if (event.value("event", "") == kind) events.push_back(event);
+  return events;
+}
+
+}  // namespace e2e

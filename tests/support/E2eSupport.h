@@ -1,0 +1,41 @@
+// Helpers for end-to-end tests that run the built tesk on fixture machines.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct TeskRun {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr of tesk
+  fs::path outDir;
+  std::vector<Json> journal;
+  std::string screen;  // screen.txt
+};
+
+// A fresh folder under the build tree for one test.
+fs::path ScratchDir(const std::string &name);
+
+// The fixture folder machines/<name> of the source tree.
+fs::path FixtureMachine(const std::string &name);
+
+// Copies a fixture machine into a scratch folder and lets the test change its
+// machine.json before it is written back.
+fs::path DeriveMachine(const std::string &base, const std::string &name,
+                       const std::function<void(Json &)> &change);
+
+// Runs `tesk run` with the Velto bundle on a machine; extra arguments follow.
+TeskRun RunVelto(const fs::path &machine, const std::string &name,
+                 const std::vector<std::string> &extra = {});
+
+// Journal events of one kind, in order.
+std::vector<Json> Events(const TeskRun &run, const std::string &kind);
+
+}  // namespace e2e
