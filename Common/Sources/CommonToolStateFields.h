@@ -32,7 +32,35 @@ u8 guiOpened;  // OpenGui succeeded; CloseGui is owed on the way out
 char systemSerialNumber[256];
 char ipAddress[256];
 i32 timeOffsetSeconds;
+// Gateway session: the launching gateway's records, texts terminated in their fields.
+UnitProperties unitProperties;
+u8 unitPropertiesLoaded;
+MarketingNames marketingNames;
+u8 marketingNamesLoaded;  // read with a non-zero present field
+i32 clockError;           // reported by the time-shift test; 0 unless the gateway set it
 Guid firmwareVariableGuid;
+Font labelFont;
+i32 layoutWidth;
+i32 layoutHeight;
+i32 screenCenterX;
+i32 screenCenterY;
+i32 leftMargin;
+u8 wideScreen;
+char overrideVersion[256];
+u16 overrideVersionLength;
+Control testStateLabel;  // the test-state indicator: Pexa's status area makes it
+Control testStateBox;
+
+// ---- Support library: the in-memory test log
+char *testLogText;
+u32 testLogLength;    // characters in use, the NUL not counted
+i32 testLogCapacity;  // bytes allocated; 0 none yet; -1 the copy is off
+
+// ---- Support library: information property lists
+char *fileLoadPrefix;  // when set, the key-array readers print what they load
+
+// ---- Support library: file loading
+u8 lastFileEmpty;  // the last file loaded exists but is empty
 
 // ---- Shell: messages and the running test
 u64 messageHandlerRegistration;
@@ -48,6 +76,21 @@ u32 stopRequested;
 u8 hostTestActive;
 char currentReadingText[256];
 u32 hcuLogCapture;
+// The message store: rendered texts of the probe's messages, then of the
+// current host test's, each at most 512 bytes; the lists point into it.
+char messageTextStore[2048000];
+u32 messageTextUsed;
+char *runMessageBase;  // where the run-time part begins; null until the first one
+char *probeMessages[2000];
+char *runMessages[2000];
+u64 testStartTime;
+u64 elapsedSeconds;
+u64 elapsedMinutes;
+u64 elapsedMinutesShown;
+
+// ---- Shell: data collection
+u8 logWriteDisabled;  // neither the data log file nor a gateway could be used at start
+u32 logCaptureMode;   // 0 off; 1 capture only; 2 capture and log
 
 // ---- Machine knowledge and hardware profile
 DeviceList deviceList;
@@ -55,11 +98,93 @@ u32 deviceCount;
 char boardId[64];
 u16 boardIdLength;
 char systemModel[64];
+char servicePlanName[256];  // the machine's service-plan model name
 u32 osGeneration;
 u32 sensorCount;
 u32 memoryModuleCount;
 u32 hardDriveCount;
 u32 backlitKeyboardCount;
+// Profile records: the first `count` records of each array are in use.
+ProcessorRecord processors[kMaxProcessors];
+u32 processorCount;
+MemoryModuleRecord memoryModules[kMaxMemoryModules];
+GpuRecord gpus[kMaxGpus];
+u32 gpuCount;
+DisplayRecord displays[kMaxDisplays];
+u32 displayCount;
+DriveRecord hardDrives[kMaxHardDrives];
+DriveRecord opticalDrives[kMaxOpticalDrives];
+u32 opticalDriveCount;
+SensorRecord sensors[kMaxSensors];
+FanRecord fans[kMaxFans];
+u32 fanCount;
+UsbPortRecord usbPorts[kMaxUsbPorts];
+u32 usbPortCount;
+SerialBusPortRecord serialBusPorts[kMaxSerialBusPorts];
+u32 serialBusPortCount;
+PointerDeviceRecord pointerDevices[kMaxPointerDevices];
+u32 pointerDeviceCount;
+EthernetRecord ethernetControllers[kMaxEthernetControllers];
+u32 ethernetCount;
+KeyboardRecord keyboards[kMaxKeyboards];
+u32 keyboardCount;
+SdCardReaderRecord sdCardReader;
+Device sdCardReaderNode;
+ChipsetRecord chipset;
+// Sensor kind lists (pointers into sensors) and the widest description of each.
+SensorRecord *currentSensors[kMaxSensorsPerKind];
+u32 currentSensorCount;
+SensorRecord *temperatureSensors[kMaxSensorsPerKind];
+u32 temperatureSensorCount;
+SensorRecord *voltageSensors[kMaxSensorsPerKind];
+u32 voltageSensorCount;
+SensorRecord *miscSensors[kMaxSensorsPerKind];
+u32 miscSensorCount;
+SensorRecord *powerSensors[kMaxSensorsPerKind];
+u32 powerSensorCount;
+SensorRecord *ignoredSensors[kMaxSensorsPerKind];
+u32 ignoredSensorCount;
+SensorRecord *alsSensor;
+SensorRecord *motionSensor;
+SensorRecord *lidSensor;
+u32 currentSensorNameWidth;
+u32 temperatureSensorNameWidth;
+u32 voltageSensorNameWidth;
+u32 miscSensorNameWidth;
+u32 powerSensorNameWidth;
+// Machine-wide profile values.
+Device batteryNode;
+Device adapterNode;
+char batterySerialNumber[256];  // chosen battery serial, or "Not Found"
+char logicBoardSerial[256];
+char bootRomVersion[256];
+char bootRomMajor[16];
+char bootRomMinor[16];
+char bootRomShortVersion[128];
+u8 developmentRom;
+char hcuVersion[256];
+char processorVendor[256];
+u16 cpuModel;
+u16 cpuType;
+u16 logicalCores;
+u16 coresPerProcessor;
+u32 maxSpeedMHz;
+// Despite its name: tens of MHz, the three-digit adjusted speed (266 for 2.66 GHz).
+u32 processorSpeedMHz;
+char processorBrandString[256];
+u32 totalMemoryMB;
+u8 hasThunderbolt;
+u8 thunderboltIsEdu;
+u8 hasBluetooth;
+char bluetoothVersion[255];
+u8 hasWireless;
+u8 hasCamera;
+u8 hasTrackpad;
+u32 mouseCount;
+u8 allDrivesSas;
+i32 driveRaidState;  // -1 unknown, 1 RAID, 0 not
+// Hardware-description list (Velto 529 entries, Pexa its older 473).
+HwListEntry hwList[kHwListEntryCount];
 
 // ---- Diagnostic tests
 i32 batteryResultCode;

@@ -4,14 +4,14 @@
 
 extern "C" {
 
-void *memcpy(void *dst, const void *src, size_t n) {
+void *memcpy(void *dst, const void *src, size_t n) noexcept {
   unsigned char *d = static_cast<unsigned char *>(dst);
   const unsigned char *s = static_cast<const unsigned char *>(src);
   while (n--) *d++ = *s++;
   return dst;
 }
 
-void *memmove(void *dst, const void *src, size_t n) {
+void *memmove(void *dst, const void *src, size_t n) noexcept {
   unsigned char *d = static_cast<unsigned char *>(dst);
   const unsigned char *s = static_cast<const unsigned char *>(src);
   if (d < s) {
@@ -24,13 +24,13 @@ void *memmove(void *dst, const void *src, size_t n) {
   return dst;
 }
 
-void *memset(void *dst, int value, size_t n) {
+void *memset(void *dst, int value, size_t n) noexcept {
   unsigned char *d = static_cast<unsigned char *>(dst);
   while (n--) *d++ = static_cast<unsigned char>(value);
   return dst;
 }
 
-int memcmp(const void *a, const void *b, size_t n) {
+int memcmp(const void *a, const void *b, size_t n) noexcept {
   const unsigned char *x = static_cast<const unsigned char *>(a);
   const unsigned char *y = static_cast<const unsigned char *>(b);
   for (; n; --n, ++x, ++y)

@@ -9,5 +9,5 @@
 extern "C" HostServiceTable *gCoreFunction;
 
 // Compiler-emitted helpers; the module defines them, hosted builds take the C library's.
-extern "C" void *memcpy(void *dst, const void *src, size_t n);
-extern "C" void *memset(void *dst, int value, size_t n);
+extern "C" void *memcpy(void *dst, const void *src, size_t n) noexcept;
+extern "C" void *memset(void *dst, int value, size_t n) noexcept;

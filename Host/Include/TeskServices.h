@@ -83,7 +83,7 @@ struct HostServiceTable {
   u64 (*ReadFile)(void *buffer, u64 size, u64 count, File file);         // items read
   u64 (*WriteFile)(const void *buffer, u64 size, u64 count, File file);  // items written
   i32 (*SeekFile)(File file, i64 offset, i32 origin);  // origin 0 start, 1 current, 2 end
-  u64 (*TellFile)(File file);                            // 0xFFFFFFFF when unknown
+  u64 (*TellFile)(File file);                          // 0xFFFFFFFF when unknown
   // The buffer is the host's allocation; the caller frees it with FreeMemory.
   i32 (*LoadFile)(const char *path, void **data, u32 *size);
   // Bytes read, or 0, 0x80000005 or 0x80000017 on failure.
@@ -109,12 +109,15 @@ struct HostServiceTable {
   i32 (*CallDriver)(u32 driver, const char *function, i64 value);
 
   // Messages.
-  i32 (*InstallMessageHandler)(MessageFilterFn filter, MessageHandlerFn handler,
-                               u64 *registration);
+  i32 (*InstallMessageHandler)(MessageFilterFn filter, MessageHandlerFn handler, u64 *registration);
   i32 (*RemoveMessageHandler)(u64 registration);
   i32 (*DescribeMessage)(const HostMessage *message, char *text, u32 size);
 
-  // Network.
+  // Network. Each message is delivered whole or not at all. SendAndReceive
+  // waits for one reply within the connection's time-out (0x80000012 when none
+  // comes); a reply larger than replySize is an error (0x80000005) and nothing
+  // is written past the buffer. A connection the peer has ended answers
+  // 0x80000007 from then on.
   Connection (*OpenConnection)(const char *address, u32 port, const char *service);
   i32 (*CloseConnection)(Connection connection);
   i32 (*SetConnectionTimeout)(Connection connection, u32 milliseconds);
@@ -127,6 +130,7 @@ struct HostServiceTable {
   void (*FreeTokenizer)(Tokenizer scanner);
   i32 (*AddTokenSeparator)(Tokenizer scanner, const char *separator);
   i32 (*GetNextToken)(Tokenizer scanner, ScannerToken *token);
+  void (*SkipToEndOfLine)(Tokenizer scanner);  // position to the next line's first character
   i32 (*GetSeparator)(Tokenizer scanner, char *out);
 
   // Device tree.

@@ -38,6 +38,7 @@ enum : u32 {
   kStatusEmptyFile = 0x80000001,
   kStatusUnsupported = 0x80000003,
   kStatusBufferTooSmall = 0x80000005,
+  kStatusDeviceError = 0x80000007,
   kStatusOutOfResources = 0x80000009,
   kStatusNotFound = 0x8000000E,
   kStatusTimeout = 0x80000012,
@@ -84,7 +85,7 @@ struct HostMessage {
   u64 parameter;  // control handle for GUI_/CNTL, test context for tool-made messages
   u32 payloadLength;
   u32 reserved;
-  u64 payload;    // address of the payload, or 0
+  u64 payload;  // address of the payload, or 0
 };
 static_assert(sizeof(HostMessage) == 72);
 static_assert(offsetof(HostMessage, timestamp) == 32);
@@ -191,6 +192,28 @@ enum : u32 {
   kDriverStatusLight = FourCC("LED_"),
   kDriverKeyboard = FourCC("KEYB"),
 };
+
+// The host's record of one disk volume; GetVolumes fills an array of them that
+// follow each other without gaps, so the record is packed. The UTF-16 name is
+// kept as little-endian bytes: copy the units out before reading them.
+struct __attribute__((packed)) HostVolumeRecord {
+  u8 reserved1[8];
+  u64 freeBytes;
+  u64 totalBytes;
+  u8 mounted;  // non-zero when mounted
+  u8 reserved2;
+  u8 mediaType;  // 8: a disk volume the tools inventory
+  u8 reserved3[255];
+  char name[255];     // 8-bit name, NUL-terminated
+  u8 nameUtf16[510];  // up to 255 UTF-16 units, NUL-terminated
+};
+static_assert(sizeof(HostVolumeRecord) == 1047);
+static_assert(offsetof(HostVolumeRecord, freeBytes) == 8);
+static_assert(offsetof(HostVolumeRecord, totalBytes) == 16);
+static_assert(offsetof(HostVolumeRecord, mounted) == 24);
+static_assert(offsetof(HostVolumeRecord, mediaType) == 26);
+static_assert(offsetof(HostVolumeRecord, name) == 282);
+static_assert(offsetof(HostVolumeRecord, nameUtf16) == 537);
 
 // The module information record every tool module exports.
 struct ModuleInfo {

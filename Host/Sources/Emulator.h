@@ -27,14 +27,19 @@ struct BootEnded {
 };
 
 // One event of journal.jsonl: {"t": virtual seconds, "boot": n, "event": kind, ...fields}.
+// Written to the out folder as it happens, so the file is complete however the run ends.
 void JournalEvent(const std::string &kind, Json fields = Json::object());
 // Every event of the run so far (also what tests inspect).
 const std::vector<Json> &JournalEvents();
+// A fresh handle for any host object: unique within the run, never 0, 1 or 2.
+u64 NewHandle();
+// A four-character code as its four characters, first character first.
+std::string FourCCText(u32 code);
 
 // ---- Machine fixture ------------------------------------------------------
 struct Machine {
-  fs::path dir;           // fixture folder (machines/<name>)
-  Json spec;              // machine.json as read
+  fs::path dir;  // fixture folder (machines/<name>)
+  Json fixture;  // machine.json as read
   std::string name;
 };
 
@@ -46,18 +51,31 @@ struct RunOptions {
   double untilSeconds = 0;  // 0: no limit
   int boots = 1;
   bool realTime = false;
-  std::string gateway;      // "" none, "auto", or HOST:PORT
+  std::string gateway;  // "" none, "auto", or HOST:PORT
+};
+
+// How one boot ended.
+struct BootOutcome {
+  int boot = 1;
+  std::string kind;       // "returned", "restart", "shutdown", "exit", "until"
+  i32 status = 0;         // main's result for "returned", the code for "exit"
+  double endSeconds = 0;  // virtual time at the end of the boot
 };
 
 struct RunState {
   Machine machine;
   RunOptions options;
   int boot = 1;
-  u64 startSeconds = 0;     // host seconds at the fixture's date and time
-  double virtualSeconds = 0;
-  int pumpDepth = 0;
+  u64 startSeconds = 0;       // host seconds at the fixture's date and time
+  double virtualSeconds = 0;  // virtualMillis / 1000, kept for readers
+  u64 virtualMillis = 0;      // virtual time since the run started
+  int pumpDepth = 0;          // delivering pumps active now (ProcessEvents, RunTest, probe)
   u32 debugLevel = 15;
   std::string nextBootFile;
+  bool nextBootPersistent = false;
+  bool wakeupArmed = false;
+  u64 wakeupSeconds = 0;  // host seconds of the armed wake-up alarm
+  std::vector<BootOutcome> outcomes;
 };
 
 RunState &State();
@@ -67,35 +85,162 @@ Machine LoadMachine(const fs::path &dir);
 // Resets every family to the machine's start state (first boot) or keeps what
 // survives a restart (NVRAM, tool volume, next-boot file) when keepPersistent.
 void StartBoot(const Machine &machine, const RunOptions &options, bool keepPersistent);
+// Runs the tool once on the booted machine: calls entry, catches BootEnded,
+// journals the outcome and writes screen.txt.
+BootOutcome RunBoot(const std::function<i32()> &entry);
+// A whole run: boots the machine and starts the tool again after a restart, or
+// after a shutdown with an armed wake-up alarm, up to options.boots times.
+// startTool loads and calls the tool for one boot (1, 2, ...).
+std::vector<BootOutcome> RunMachine(const Machine &machine, const RunOptions &options,
+                                    const std::function<i32(int boot)> &startTool);
+// The out folder: wiped when it holds a previous run (or nothing), else refused.
+void PrepareOutDir(const fs::path &dir);
 
 // The table handed to the tool. Each service family has one source file that
 // installs its slots with Install<Family>Services, called from ServiceTable.cpp.
 HostServiceTable *ServiceTable();
 void InstallTextServices(HostServiceTable &t);
+// Frees every block the tool still holds: a boot's memory ends with the boot.
+void ReleaseToolMemory();
+void InstallGuiServices(HostServiceTable &t);
 // FormatString with a va_list (DebugPrint and the journal use it too).
 i32 FormatList(char *buffer, u64 size, const char *format, va_list args);
 
 // ---- Hooks between families ---------------------------------------------
 // Advances the virtual clock; throws BootEnded{"until"} past --until.
 void AdvanceClock(double seconds);
-// Queues a message for delivery in the next pump, or delivers one now.
+void AdvanceClockMillis(u64 milliseconds);
+// The host clock in seconds now, without advancing it.
+u64 HostSeconds();
+// The fixed step every GetCurrentTime read and every ProcessEvents takes.
+constexpr u64 kClockStepMillis = 1;
+// Queues a message for delivery in a later pump; the payload is copied and the
+// copy's address set in the delivered record. A 0 timestamp is set to now.
 void QueueMessage(const HostMessage &message, std::vector<u8> payload);
-void DeliverPending();
+// Delivers the messages queued so far (filter, then handler when the filter
+// passes), in queue order. Does nothing past the nesting depth of 8. Answers
+// true when a handler answered 0x80000015 during this call.
+bool DeliverPending();
+// How often a handler answered 0x80000015 in this boot (nested pumps included).
+u64 StopRequestCount();
+// The message the filter or handler is being called with now (the innermost
+// delivery), or null outside delivery.
+const HostMessage *DeliveringMessage();
+constexpr int kMaxPumpDepth = 8;
+// Called by every ProcessEvents before delivery (scripted input, device changes).
+using PumpHook = void (*)();
+void RegisterPumpHook(PumpHook hook);
 // A slot that is not built yet: prints "not available" and answers 0x8000000E.
 i32 NotAvailable(const char *slot);
+// Status for a null or malformed argument.
+constexpr i32 kStatusInvalidParameter = i32(0x80000002);
+// One line on the host debug console: journaled as "console" (echoed to
+// stderr when TESK_ECHO is set). DebugPrint output goes through it line by line.
+void ConsoleLine(const std::string &line);
+// Ends a pending console line that had no newline yet (at the end of a boot).
+void FlushConsole();
 
-// Families reset their own state at the start of a boot.
-void ResetText();
-void ResetEnvironment(bool keepPersistent);
-void ResetDevices();
-void ResetFiles(bool keepPersistent);
-void ResetGui();
-void ResetMessages();
-void ResetTests();
-void ResetNetwork();
+// Each family reads its own section of machine.json (State().machine.fixture)
+// in its reset hook, which StartBoot calls at the start of every boot.
+// keepPersistent: a later boot of the same run (restart or wake-up).
+using ResetHook = void (*)(bool keepPersistent);
+void RegisterResetHook(ResetHook hook);
 
-// Files written at the end of a run (screen.txt, journal.jsonl).
+// Tool volume and disk volumes. Maps a tool path ("GUI\Fonts\Corsten10",
+// "Velto.dmod/Contents/...", "/Volumes/NAME/...") onto the run's folders.
+// Answers false for anything outside those roots ("..", absolute escapes,
+// links leading out).
+bool ResolveToolPath(const char *path, fs::path *out);
+fs::path ToolVolumeRoot();
+fs::path DiskVolumesRoot();  // out/volumes: one folder per fixture disk volume
+
+// Environment values. A value written in machine.json as a JSON object (other
+// than {"hex": ...}) is packed by the packer registered under the value's name.
+using EnvironmentPacker = std::vector<u8> (*)(const Json &fields);
+void RegisterEnvironmentPacker(const char *name, EnvironmentPacker packer);
+// The value as stored (text values include their NUL); false when missing.
+bool GetEnvironmentBytes(const std::string &name, std::vector<u8> *out);
+
+// The machine has a driver of this four-character code ('LED_' always,
+// 'KEYB' with "backlitKeyboard").
+bool MachineHasDriver(u32 driver);
+
+// Files written at the end of a run (screen.txt, journal.jsonl). The GUI
+// family defines WriteScreen; the core holds a weak default writing an empty file.
 void WriteScreen(const fs::path &file);
 void WriteJournal(const fs::path &file);
+
+// Parses "2014-01-05T09:03:07" into host seconds (UTC); false when malformed.
+bool ParseDateTimeText(const std::string &text, u64 *seconds);
+// The same form back: "2014-01-05T09:03:07".
+std::string DateTimeText(const DateTime &time);
+// Proleptic Gregorian UTC conversions behind SecondsToDateTime/DateTimeToSeconds.
+DateTime DateTimeFromSeconds(u64 seconds);
+u64 SecondsFromDateTime(const DateTime &time);
+
+void InstallEnvironmentServices(HostServiceTable &t);
+void InstallTimeServices(HostServiceTable &t);
+void InstallPowerServices(HostServiceTable &t);
+void InstallDebugServices(HostServiceTable &t);
+void InstallDriverServices(HostServiceTable &t);
+void InstallEventServices(HostServiceTable &t);
+
+// Text scanner (ScannerServices.cpp, whose head documents the token rules).
+// Scanner objects follow the second host layout unless machine.json says
+// "scanner": {"layout": 1} or a test calls SetScannerLayout(1); the setting
+// holds for scanners created after it and is reset at every boot.
+void InstallScannerServices(HostServiceTable &t);
+void SetScannerLayout(int layout);
+// Files, folders, volume list and boot server (FileServices.cpp).
+void InstallFileServices(HostServiceTable &t);
+// ComputeChecksum (ChecksumServices.cpp): kind 1 is Adler-32 as zlib defines
+// it (initial value 1); the block size only paces the host's work.
+void InstallChecksumServices(HostServiceTable &t);
+u32 Adler32(const void *data, u64 length);
+// Network connections and the gateway (NetworkServices.cpp, whose head says
+// how service names resolve). StopGateway ends a gatewayd the run started;
+// its record stays in the out folder as gateway.jsonl.
+void InstallNetworkServices(HostServiceTable &t);
+void StopGateway();
+// Starts gatewayd (from beside the running program) on a free loopback port,
+// recording into `record`, with further flags; throws when it does not start.
+struct GatewaydChild {
+  int pid = 0;
+  int port = 0;
+};
+GatewaydChild SpawnGatewayd(const fs::path &record, const std::vector<std::string> &flags);
+// Stops it; its record is complete afterwards.
+void EndGatewayd(int pid);
+// The probed device tree (DeviceServices.cpp): machine.json "devices" and
+// "probeStatus"; the FindDevices selector form is documented in machines/README.md.
+void InstallDeviceServices(HostServiceTable &t);
+// A status as machine.json writes it: an integer or a text like "0x8000000E".
+// False when the value is neither.
+bool ParseFixtureStatus(const Json &value, i32 *status);
+
+// DescribeMessage (MessageDescription.cpp) renders a message as one line, cut
+// and terminated within the size given (0x80000005 when cut), reading at most
+// payloadLength bytes of payload:
+//   <CAT>/<CODE> from <sender> @<timestamp>: <body>
+// <sender> is the sender field ("?" when empty), <timestamp> in decimal; the
+// part before <body> is at least 21 characters. <body> by category:
+//   TEXT        TEXT="<payload text>"
+//   PROG, TEST  tid=context="?" msg-type=<CODE>,dev-id=<the payload's first
+//               i32, 0 without one>,"<text>": the text at offset 8 for PROG
+//               codes and TRST/TERR, the name at offset 4 for TSTT, else none
+//   INFO/DEVL   loaded device name="<payload text>"
+//   others      parameter=<parameter in hex> length=<payloadLength>
+void InstallMessageDescriptionServices(HostServiceTable &t);
+std::string DescribeMessageText(const HostMessage &message);
+// GetKeys and the scripted input of machine.json "input" (InputServices.cpp).
+void InstallInputServices(HostServiceTable &t);
+// FindTestModule and RunTest, scripted by machine.json "tests" (TestServices.cpp).
+void InstallTestServices(HostServiceTable &t);
+// Reading the scripted sections ("tests", "input"): errors name the machine and the place.
+[[noreturn]] void ScriptError(const std::string &where, const std::string &what);
+// The field's seconds (0 or more) in milliseconds; 0 when it is absent.
+u64 ScriptMillis(const Json &fixture, const char *field, const std::string &where);
+// "TRST" as its four-character code; 0 unless the text has four characters.
+u32 FourCCFromText(const std::string &text);
 
 }  // namespace emu

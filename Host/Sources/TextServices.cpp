@@ -1,6 +1,7 @@
 // Text, format and memory services.
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "Emulator.h"
 
@@ -60,9 +61,12 @@ i32 FormatList(char *buffer, u64 size, const char *format, va_list args) {
     const char *start = p++;
     bool left = false, zero = false;
     for (;; ++p) {
-      if (*p == '-') left = true;
-      else if (*p == '0') zero = true;
-      else break;
+      if (*p == '-')
+        left = true;
+      else if (*p == '0')
+        zero = true;
+      else
+        break;
     }
     int width = 0;
     while (*p >= '0' && *p <= '9') width = width * 10 + (*p++ - '0');
@@ -147,12 +151,24 @@ i64 StringToInteger(const char *text) {
 
 constexpr u8 kPoison = 0xA5;  // new blocks are not cleared: a missing clear shows up
 
+// The tool's blocks, so that the machine's memory can be taken back when a boot ends.
+std::unordered_set<void *> &LiveBlocks() {
+  static std::unordered_set<void *> blocks;
+  return blocks;
+}
+
 void *AllocateMemory(u64 size) {
   void *block = std::malloc(size ? size : 1);
-  if (block) std::memset(block, kPoison, size);
+  if (!block) return nullptr;
+  std::memset(block, kPoison, size);
+  LiveBlocks().insert(block);
   return block;
 }
-void FreeMemory(void *block) { std::free(block); }
+void FreeMemory(void *block) {
+  if (!block) return;
+  LiveBlocks().erase(block);
+  std::free(block);
+}
 u64 DivideU64(u64 dividend, u64 divisor, u64 *remainder) {
   if (!divisor) {
     if (remainder) *remainder = 0;
@@ -165,6 +181,11 @@ u16 SwapBytes16(u16 v) { return u16((v >> 8) | (v << 8)); }
 u32 SwapBytes32(u32 v) { return __builtin_bswap32(v); }
 
 }  // namespace
+
+void ReleaseToolMemory() {
+  for (void *block : LiveBlocks()) std::free(block);
+  LiveBlocks().clear();
+}
 
 void InstallTextServices(HostServiceTable &t) {
   t.FormatString = FormatString;

@@ -2,7 +2,9 @@
 // each does only what its callers need to go on.
 #include "Pending.h"
 
+#include "DeviceLookups.h"
 #include "TdfRecords.h"
+#include "TextFields.h"
 
 TdfGlobals *gTDFGlobal;
 ParsingGlobals *gParsingGlobals;
@@ -12,8 +14,6 @@ namespace {
 constexpr u32 kDebugLevelQuiet = 3;
 constexpr Guid kFirmwareVariableGuid = {
     0x7C436110, 0xAB2A, 0x4BBB, {0xA8, 0x80, 0xFE, 0x41, 0x99, 0x5C, 0x9F, 0x82}};
-constexpr Guid kToolVariableGuid = {
-    0xBCDE375E, 0x0999, 0x4EE4, {0x86, 0x91, 0xB5, 0x73, 0xFD, 0x1F, 0xFC, 0xB0}};
 
 void *AllocateZeroed(u64 size) {
   void *block = gCoreFunction->AllocateMemory(size);
@@ -46,6 +46,17 @@ void RunVelto_Tests() {}
 void GetPowerHistory() {}
 bool IsConsumedResult() { return false; }
 
+// No battery or adapter property table yet: nothing to name.
+void InitializeBatteryData() {}
+
+// Read straight from the adapter node until the adapter table exists.
+i32 ChargerConnected() {
+  char value[256];
+  if (!g->adapterNode || !ReadDeviceProperty(g->adapterNode, "is-charger-connected", value))
+    return -1;
+  return gCoreFunction->CompareStrings(value, "TRUE") == 0;
+}
+
 // ---- Test definitions: the parsing globals and the loading chain.
 void InitParsingGlobals() {
   gTDFGlobal = static_cast<TdfGlobals *>(AllocateZeroed(sizeof(TdfGlobals)));
@@ -67,57 +78,25 @@ i32 XF_TDF_Initialize(const char *name) {
 void FillInTestData(u32, u32 *, TdfPackage *) {}
 void FillInDeviceUIInfo(u32, TdfPackage *) {}
 
-// ---- Shell: the host GUI with its fonts, and the status window.
-i32 Kelm_InitializeTeskGUI() {
-  i32 status = gCoreFunction->OpenGui();
-  if (status != 0) return status;
-  g->guiOpened = 1;
-  g->screenWidth = gCoreFunction->GetScreenWidth();
-  g->screenHeight = gCoreFunction->GetScreenHeight();
-  struct {
-    Font *font;
-    const char *path;
-  } const fonts[] = {
-      {&g->fontSystem10, "GUI\\Fonts\\Corsten10"},
-      {&g->fontSystem14, "GUI\\Fonts\\Corsten14"},
-      {&g->fontSystem16, "GUI\\Fonts\\Corsten16"},
-      {&g->fontDefault12, "GUI\\Fonts\\Tarnwell12"},
-      {&g->fontCourier10, "GUI\\Fonts\\Courier10"},
-      {&g->fontArialBlack32, "GUI\\Fonts\\ArialBlack32"},
-      {&g->fontArialBlack24, "GUI\\Fonts\\ArialBlack24"},
-  };
-  for (const auto &f : fonts)
-    if (gCoreFunction->LoadFont(f.font, f.path) != 0) return i32(kStatusNotFound);
-  gCoreFunction->SetDefaultFont(g->fontDefault12);
+// Only the plain truth words until the full truth-value reading exists.
+u8 IsTRUEVal(const char *value) {
+  return gCoreFunction->CompareStrings(value, "TRUE") == 0 ||
+         gCoreFunction->CompareStrings(value, "YES") == 0;
+}
+
+// ---- Shell.
+// Until the message contents are read, TEXT messages are only stored.
+i32 Do_MSG_TEXT_CATEGORY(u64, char *, HostMessage *) { return 0; }
+// Until keys and clicks act, they are ignored.
+void DoKeyDownEvent(HostMessage *, i32 *, i32 *) {}
+void DoControlEvent(HostMessage *, i32 *, i32 *) {}
+
+// Until the diagnostics profile is built, it is empty.
+u32 CreateDiagProfile() {
+  g->profileText[0] = 0;
+  g->profileTextLength = 0;
   return 0;
 }
-
-i32 Initialize_Kelm() {
-  i32 width = 500, height = 120;
-  i32 x = (i32(g->screenWidth) - width) / 2, y = (i32(g->screenHeight) - height) / 2;
-  g->statusWindow = gCoreFunction->CreateControl(0, kControlWindow, 0, x, y, width, height,
-                                                 g->fontSystem14, "Status");
-  g->progressBar = gCoreFunction->CreateControl(g->statusWindow, kControlProgressBar, 0, 20, 30,
-                                                width - 40, 16, 0, "");
-  g->statusText = gCoreFunction->CreateControl(g->statusWindow, kControlStatic, 0, 20, 60,
-                                               width - 40, 20, g->fontDefault12, "");
-  return 0;
-}
-
-i32 UnInstall_TESK_Handler() { return 0; }
-void WriteStringToLog(const char *) {}
-
-i32 SetTeskNVRAMVariable(const char *name, u32 size, const void *data) {
-  i32 status = gCoreFunction->SetNvramVariable(name, &kToolVariableGuid, 7, size, data);
-  if (status != 0) gCoreFunction->DebugPrint("[%s] Tesk NVRAM set error :%x\n", name, status);
-  return status;
-}
-
-void InitGateway() {}
-i32 InitDataCollectionManager() { return 0; }
-i32 SendProfileInfo(i32) { return 0; }
-void CloseMainLog() {}
-i32 CloseDataCollectionManager() { return 0; }
 i32 InitPreferences(Control, i32, i32) { return 0; }
 void DoDebugRestartShutdown() {}
 
@@ -154,18 +133,15 @@ u8 onAPortable() {
   return gCoreFunction->CompareStringsN(model, "Folvane", 7) == 0 && model[7] != 'R';
 }
 
+// The gateway session hands over the logic-board serial from the unit properties.
+void AdjustMLBSerialNumber(char *serial) {
+  u64 n = gCoreFunction->StringLength(serial);
+  while (n > 1 && serial[n - 1] == ' ') serial[--n] = 0;
+  if (serial[0]) CopyToField(g->logicBoardSerial, serial);
+}
+
 void DoEarlyTests() {}
 void GetVolumeInfo() {}
-
-i32 TurnBackLight_Off() {
-  if (g->backlitKeyboardCount == 0) return i32(kStatusUnsupported);
-  return gCoreFunction->CallDriver(kDriverKeyboard, "set_kb_bklt", 0);
-}
-
-i32 TurnBackLight_On() {
-  if (g->backlitKeyboardCount == 0) return i32(kStatusUnsupported);
-  return gCoreFunction->CallDriver(kDriverKeyboard, "set_kb_bklt", 1);
-}
 
 // ---- Configuration display.
 void AddRestartShutdownButtons() {}

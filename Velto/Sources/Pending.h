@@ -13,35 +13,45 @@ void CountModules();
 void RunVelto_Tests();
 void GetPowerHistory();
 bool IsConsumedResult();
+// Battery and adapter property tables.
+void InitializeBatteryData();
+i32 ChargerConnected();
 
 // Test definitions.
 void InitParsingGlobals();
 i32 XF_TDF_Initialize(const char *name);
-struct TdfPackage;
+// The fields of the package, device and test records that the message
+// handler reads, until the records themselves are built.
+struct TdfPackage {
+  char name[260];
+};
+struct TdfDevice {
+  TdfPackage *package;
+};
+struct TdfTest {
+  u32 testNumber;
+};
 void FillInTestData(u32 packageCount, u32 *validTestTotal, TdfPackage *packages);
 void FillInDeviceUIInfo(u32 packageCount, TdfPackage *packages);
+u8 IsTRUEVal(const char *value);
 
 // Shell: GUI, status window, messages, logs, gateway, preferences.
-i32 Kelm_InitializeTeskGUI();
-i32 Initialize_Kelm();
-i32 UnInstall_TESK_Handler();
-void WriteStringToLog(const char *text);
-i32 SetTeskNVRAMVariable(const char *name, u32 size, const void *data);
-void InitGateway();
-i32 InitDataCollectionManager();
-i32 SendProfileInfo(i32 kind);
-void CloseMainLog();
-i32 CloseDataCollectionManager();
+// Message contents, keys and clicks.
+i32 Do_MSG_TEXT_CATEGORY(u64 pair, char *text, HostMessage *message);
+void DoKeyDownEvent(HostMessage *message, i32 *handled, i32 *result);
+void DoControlEvent(HostMessage *message, i32 *handled, i32 *result);
 i32 InitPreferences(Control parent, i32 x, i32 y);
 void DoDebugRestartShutdown();
 
 // Machine knowledge and hardware profile.
+// Builds the diagnostics profile into profileText; returns its length.
+u32 CreateDiagProfile();
+// Trims trailing blanks and stores the logic-board serial number.
+void AdjustMLBSerialNumber(char *serial);
 i32 DoTeskProbe();
 u8 onAPortable();
 void DoEarlyTests();
 void GetVolumeInfo();
-i32 TurnBackLight_Off();
-i32 TurnBackLight_On();
 
 // Configuration display.
 void AddRestartShutdownButtons();

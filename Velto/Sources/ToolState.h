@@ -2,12 +2,23 @@
 // and zeroed by main; every subsystem reaches it through g.
 #pragma once
 
+#include "FileLoading.h"
+#include "GatewaySession.h"
 #include "HostServices.h"
 #include "ModulePictures.h"
+#include "ProfileRecords.h"
 
 #define TOOL_VELTO 1
 
 constexpr u64 kVeltoStateSize = 38405080;
+// Entries of Velto's hardware-description list; their indices are fixed.
+constexpr u32 kHwListEntryCount = 529;
+
+// One outstanding start report: its sequence number and host start time.
+struct TestStartEntry {
+  u32 sequence;
+  u64 startTime;
+};
 
 struct VeltoStateFields {
 #include "CommonToolStateFields.h"
@@ -16,6 +27,51 @@ struct VeltoStateFields {
   u8 runDone;
   char modulePictureTemplates[kModulePictureTemplateCount][256];
   char moduleNames[kModulePictureCount][128];
+
+  // ---- Velto shell: title line, status window and the right-hand column
+  Control titleLine;
+  i32 titleLineX;
+  i32 titleLineY;
+  u8 standAloneMode;
+  u8 smallScreen;
+  i32 panelX;
+  i32 panelTop;
+  i32 configWindowX;
+  i32 configWindowY;
+  i32 statusWindowY;
+  i32 statusWindowWidth;
+  i32 statusWindowHeight;
+  i32 configWindowWidth;
+  i32 configWindowHeight;
+  char barcodeImagePaths[38][512];  // Code 39 picture path templates, one per character
+
+  // ---- Velto shell: DATA and RESULT lines, the data log
+  char logLineBuffer[8192];  // the line a writer builds; kept until the next writer call
+  char logFieldText[512];    // pair text of one builder call, or one array element
+  char scratchTexts2[3840];  // element pairs of an array line
+  char logHeaderText[1024];  // the last header GetHeaderString built
+  i32 debugMessageNum;
+  u8 logNamed;   // the data log has been named in this tool start
+  u8 logNamed2;  // the same for the second naming form
+  u32 capturedLogLength;
+  char capturedLogText[102401];
+  TestStartEntry testStartStack[3];
+  u32 testStartCount;
+  u32 nextTestSequence;
+
+  // ---- Velto shell: preferences and end-of-run automation
+  u8 serviceToolMode;
+  i32 restartUntilErrorCount;
+  i32 shutdownSeconds;
+
+  // ---- Machine knowledge: the diagnostics profile
+  char profileText[102400];
+  u32 profileTextLength;
+
+  // ---- Support library: file loading (one byte of slack keeps each text terminated)
+  char *currentFileText;
+  char rawFileBuffer[kRawFileBufferSize + 1];
+  char decodedFileBuffer[kDecodedFileBufferSize + 1];
 
   // ---- Configuration display
   ModulePictureRecord modulePictures[kModulePictureCount];

@@ -3,9 +3,15 @@
 // until the machine is restarted or shut down.
 #include "VeltoMain.h"
 
+#include "DataLog.h"
+#include "DeviceLookups.h"
+#include "MessageHandler.h"
+#include "NvramVariables.h"
 #include "Pending.h"
 #include "ShellModelTables.h"
+#include "StatusWindow.h"
 #include "TdfRecords.h"
+#include "TestLog.h"
 
 ToolState *g;
 
@@ -255,8 +261,7 @@ i32 VeltoMain(i32, void *) {
   // 19-26. Windows, inventory, tests.
   ShowStatus("Setting up windows.");
   Pump();
-  FillInTestData(gTDFGlobal->saPackageCount, &gTDFGlobal->saValidTestTotal,
-                 gTDFGlobal->saPackages);
+  FillInTestData(gTDFGlobal->saPackageCount, &gTDFGlobal->saValidTestTotal, gTDFGlobal->saPackages);
   FillInDeviceUIInfo(gTDFGlobal->saPackageCount, gTDFGlobal->saPackages);
   CountModules();
   AddRestartShutdownButtons();

@@ -20,7 +20,8 @@ std::string Format(const char *format, ...) {
 
 TEST(FormatString, Conversions) {
   EXPECT_EQ(Format("%d|%5d|%-5d|%05d", -12, 34, 56, -7), "-12|   34|56   |-0007");
-  EXPECT_EQ(Format("%u %x %X %08X", 4000000000u, 0xbeefu, 0xbeefu, 0x2au), "4000000000 beef BEEF 0000002A");
+  EXPECT_EQ(Format("%u %x %X %08X", 4000000000u, 0xbeefu, 0xbeefu, 0x2au),
+            "4000000000 beef BEEF 0000002A");
   EXPECT_EQ(Format("%ld %lu %lx", i64(-5000000000), u64(10000000000ull), u64(0x1234567890ull)),
             "-5000000000 10000000000 1234567890");
   EXPECT_EQ(Format("%llu %llX", u64(18446744073709551615ull), u64(0xABCDEF0123ull)),

@@ -1,11 +1,12 @@
 #include "E2eSupport.h"
 
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace e2e {
 
@@ -25,10 +26,10 @@ fs::path DeriveMachine(const std::string &base, const std::string &name,
   fs::path dir = ScratchDir("machine-" + name);
   fs::copy(FixtureMachine(base), dir, fs::copy_options::recursive);
   std::ifstream in(dir / "machine.json");
-  Json spec = Json::parse(in);
+  Json fixture = Json::parse(in);
   in.close();
-  change(spec);
-  std::ofstream(dir / "machine.json") << spec.dump(2) << "\n";
+  change(fixture);
+  std::ofstream(dir / "machine.json") << fixture.dump(2) << "\n";
   return dir;
 }
 
@@ -55,9 +56,8 @@ TeskRun RunVelto(const fs::path &machine, const std::string &name,
   run.outDir = ScratchDir("out-" + name);
   fs::remove_all(run.outDir);
   std::string command = Quote(VEK_TESK) + " run --tool " +
-                        Quote((fs::path(VEK_BUNDLE_DIR) / "Velto.dmod").string()) +
-                        " --machine " + Quote(machine.string()) + " --out " +
-                        Quote(run.outDir.string());
+                        Quote((fs::path(VEK_BUNDLE_DIR) / "Velto.dmod").string()) + " --machine " +
+                        Quote(machine.string()) + " --out " + Quote(run.outDir.string());
   for (const auto &arg : extra) command += " " + Quote(arg);
   command += " 2>&1";
   FILE *pipe = popen(command.c_str(), "r");

@@ -1,0 +1,354 @@
+// File services: files and folders on the tool volume and the disk volumes
+// (OpenFile, OpenFileWide, ReadFile, WriteFile, SeekFile, TellFile,
+// CloseFile, LoadFile, ReadFolderEntry), the volume list (GetVolumes) and the
+// boot server (ReadBootServerFile).
+//
+// Every path goes through ResolveToolPath, so nothing outside the run's tool
+// volume and disk-volume folders is reachable. The boot server is a folder of
+// the fixture ("bootServer"): a path that begins with the "boot-path" value
+// is read below it without that prefix, any other path as it stands.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+#include "Emulator.h"
+
+namespace emu {
+namespace {
+
+constexpr u8 kDiskMediaType = 8;
+
+struct OpenEntry {
+  std::FILE *file = nullptr;  // null for a folder opened with "d"
+};
+
+struct FolderListing {
+  std::vector<std::string> names;
+  size_t next = 0;
+};
+
+std::map<u64, OpenEntry> sFiles;
+std::map<u64, FolderListing> sListings;
+
+std::FILE *FileOf(File file) {
+  auto entry = sFiles.find(file);
+  return entry == sFiles.end() ? nullptr : entry->second.file;
+}
+
+std::string Utf16ToUtf8(const u16 *units) {
+  std::string out;
+  for (size_t i = 0; units[i]; ++i) {
+    u32 c = units[i];
+    if (c >= 0xD800 && c <= 0xDBFF && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::u16string Utf8ToUtf16(const std::string &text) {
+  std::u16string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    u8 lead = u8(text[i++]);
+    u32 c = 0xFFFD;
+    int extra = 0;
+    if (lead < 0x80)
+      c = lead;
+    else if ((lead & 0xE0) == 0xC0)
+      c = lead & 0x1F, extra = 1;
+    else if ((lead & 0xF0) == 0xE0)
+      c = lead & 0x0F, extra = 2;
+    else if ((lead & 0xF8) == 0xF0)
+      c = lead & 0x07, extra = 3;
+    for (; extra > 0; --extra) {
+      if (i >= text.size() || (u8(text[i]) & 0xC0) != 0x80) {
+        c = 0xFFFD;
+        break;
+      }
+      c = (c << 6) | (u8(text[i++]) & 0x3F);
+    }
+    if (c > 0x10FFFF) c = 0xFFFD;
+    if (c >= 0x10000) {
+      out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+      out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += char16_t(c);
+    }
+  }
+  return out;
+}
+
+File OpenFile(const char *path, const char *mode) {
+  fs::path target;
+  if (!path || !mode || !ResolveToolPath(path, &target)) return 0;
+  std::string m(mode);
+  OpenEntry entry;
+  std::error_code error;
+  if (m == "d") {
+    fs::create_directory(target, error);
+    if (error || !fs::is_directory(target)) return 0;
+  } else if (m == "r") {
+    if (!fs::is_regular_file(target)) return 0;
+    entry.file = std::fopen(target.c_str(), "rb");
+  } else if (m == "w") {
+    entry.file = std::fopen(target.c_str(), "wb");
+  } else if (m == "a" || m == "a+") {
+    entry.file = std::fopen(target.c_str(), "a+b");
+  } else {
+    return 0;
+  }
+  if (m != "d" && !entry.file) return 0;
+  if (m != "r") JournalEvent("file-open", {{"path", path}, {"mode", m}});
+  File handle = NewHandle();
+  sFiles[handle] = entry;
+  return handle;
+}
+
+File OpenFileWide(const u16 *path, const char *mode) {
+  if (!path) return 0;
+  return OpenFile(Utf16ToUtf8(path).c_str(), mode);
+}
+
+i32 CloseFile(File file) {
+  auto entry = sFiles.find(file);
+  if (entry == sFiles.end()) return kStatusInvalidParameter;
+  if (entry->second.file) std::fclose(entry->second.file);
+  sFiles.erase(entry);
+  return 0;
+}
+
+u64 ReadFile(void *buffer, u64 size, u64 count, File file) {
+  std::FILE *f = FileOf(file);
+  if (!f || !buffer || !size) return 0;
+  return std::fread(buffer, size, count, f);
+}
+
+u64 WriteFile(const void *buffer, u64 size, u64 count, File file) {
+  std::FILE *f = FileOf(file);
+  if (!f || !buffer || !size) return 0;
+  u64 written = std::fwrite(buffer, size, count, f);
+  // The tool volume is the run's record; keep it current however the boot ends.
+  std::fflush(f);
+  return written;
+}
+
+i32 SeekFile(File file, i64 offset, i32 origin) {
+  std::FILE *f = FileOf(file);
+  int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : -1;
+  if (!f || whence < 0) return kStatusInvalidParameter;
+  return fseeko(f, off_t(offset), whence) == 0 ? 0 : kStatusInvalidParameter;
+}
+
+u64 TellFile(File file) {
+  std::FILE *f = FileOf(file);
+  off_t position = f ? ftello(f) : -1;
+  return position < 0 ? 0xFFFFFFFFu : u64(position);
+}
+
+i32 LoadFile(const char *path, void **data, u32 *size) {
+  if (!data || !size) return kStatusInvalidParameter;
+  fs::path target;
+  std::error_code error;
+  if (!path || !ResolveToolPath(path, &target) || !fs::is_regular_file(target, error))
+    return i32(kStatusNotFound);
+  u64 length = fs::file_size(target, error);
+  if (error || length > 0xFFFFFFFEu) return i32(kStatusNotFound);
+  std::FILE *f = std::fopen(target.c_str(), "rb");
+  if (!f) return i32(kStatusNotFound);
+  // Freed by the tool with FreeMemory; one more byte keeps the text terminated.
+  char *block = static_cast<char *>(std::malloc(length + 1));
+  if (!block) {
+    std::fclose(f);
+    return i32(kStatusOutOfResources);
+  }
+  u64 read = std::fread(block, 1, length, f);
+  std::fclose(f);
+  if (read != length) {
+    std::free(block);
+    return i32(kStatusNotFound);
+  }
+  block[length] = 0;
+  *data = block;
+  *size = u32(length);
+  return 0;
+}
+
+// Names are sorted by their bytes, "." and ".." left out; each is cut to fit
+// *nameSize bytes with its NUL, and *nameSize receives the characters written.
+i32 ReadFolderEntry(const char *path, u64 *iterator, char *name, u32 *nameSize) {
+  if (!iterator || !name || !nameSize) return kStatusInvalidParameter;
+  if (path != reinterpret_cast<const char *>(-1)) {
+    fs::path target;
+    std::error_code error;
+    if (!path || !ResolveToolPath(path, &target) || !fs::is_directory(target, error))
+      return i32(kStatusNotFound);
+    FolderListing listing;
+    for (const auto &entry : fs::directory_iterator(target, error))
+      listing.names.push_back(entry.path().filename().string());
+    if (error) return i32(kStatusNotFound);
+    std::sort(listing.names.begin(), listing.names.end());
+    *iterator = NewHandle();
+    sListings[*iterator] = std::move(listing);
+  }
+  auto listing = sListings.find(*iterator);
+  if (listing == sListings.end()) return i32(kStatusNotFound);
+  if (listing->second.next >= listing->second.names.size()) {
+    sListings.erase(listing);
+    return i32(kStatusNotFound);
+  }
+  if (*nameSize == 0) return i32(kStatusBufferTooSmall);
+  const std::string &entry = listing->second.names[listing->second.next++];
+  u32 length = u32(std::min<size_t>(entry.size(), *nameSize - 1));
+  std::memcpy(name, entry.data(), length);
+  name[length] = 0;
+  *nameSize = length;
+  return 0;
+}
+
+i32 GetVolumes(HostVolumeRecord *records, u32 maxCount, u32 flags, u32 *count) {
+  if (!count || (!records && maxCount)) return kStatusInvalidParameter;
+  const Json &fixture = State().machine.fixture;
+  const Json &volumes =
+      fixture.is_object() ? fixture.value("volumes", Json::array()) : Json::array();
+  u32 n = 0;
+  for (const auto &volume : volumes) {
+    if (n >= maxCount) break;
+    HostVolumeRecord &record = records[n++];
+    std::memset(&record, 0, sizeof record);
+    record.freeBytes = volume.value("freeBytes", u64(0));
+    record.totalBytes = volume.value("totalBytes", u64(0));
+    record.mounted = volume.value("mounted", true) ? 1 : 0;
+    record.mediaType = u8(volume.value("mediaType", u32(kDiskMediaType)));
+    std::string name = volume.value("name", "");
+    std::memcpy(record.name, name.data(), std::min<size_t>(name.size(), sizeof record.name - 1));
+    std::u16string wide = Utf8ToUtf16(name);
+    size_t units = std::min<size_t>(wide.size(), sizeof record.nameUtf16 / 2 - 1);
+    for (size_t i = 0; i < units; ++i) {
+      record.nameUtf16[2 * i] = u8(wide[i]);
+      record.nameUtf16[2 * i + 1] = u8(wide[i] >> 8);
+    }
+  }
+  *count = n;
+  return 0;
+}
+
+// The boot server's file for a tool path, or false when the fixture has no
+// boot server or the path leads outside it.
+bool BootServerPath(const char *path, fs::path *out) {
+  const Json &fixture = State().machine.fixture;
+  if (!fixture.is_object() || !fixture.contains("bootServer")) return false;
+  fs::path root = State().machine.dir / fixture["bootServer"].get<std::string>();
+  std::string rest(path);
+  std::vector<u8> bootPath;
+  if (GetEnvironmentBytes("boot-path", &bootPath)) {
+    std::string prefix(bootPath.begin(), std::find(bootPath.begin(), bootPath.end(), u8(0)));
+    if (!prefix.empty() && rest.compare(0, prefix.size(), prefix) == 0)
+      rest.erase(0, prefix.size());
+  }
+  std::replace(rest.begin(), rest.end(), '\\', '/');
+  fs::path result = root;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = std::min(rest.find('/', start), rest.size());
+    std::string part = rest.substr(start, end - start);
+    if (part == "..") return false;
+    if (!part.empty() && part != ".") result /= part;
+    start = end + 1;
+  }
+  std::error_code error;
+  fs::path real = fs::weakly_canonical(result, error);
+  fs::path base = fs::weakly_canonical(root, error);
+  if (error ||
+      std::mismatch(base.begin(), base.end(), real.begin(), real.end()).first != base.end())
+    return false;
+  *out = result;
+  return true;
+}
+
+u32 ReadBootServerFile(const char *path, void *buffer, u32 size) {
+  if (!path || !buffer) return 0;
+  fs::path target;
+  std::error_code error;
+  u32 result = 0;
+  if (BootServerPath(path, &target) && fs::is_regular_file(target, error)) {
+    u64 length = fs::file_size(target, error);
+    if (error) {
+      result = u32(kStatusNetworkFileError);
+    } else if (length > size) {
+      result = u32(kStatusBufferTooSmall);
+    } else {
+      std::FILE *f = std::fopen(target.c_str(), "rb");
+      u64 read = f ? std::fread(buffer, 1, length, f) : 0;
+      if (f) std::fclose(f);
+      result = read == length ? u32(length) : u32(kStatusNetworkFileError);
+    }
+  }
+  JournalEvent("boot-server-read", {{"path", path}, {"result", result}});
+  return result;
+}
+
+void CheckVolumeFields(const Json &fixture) {
+  for (const auto &volume : fixture.value("volumes", Json::array())) {
+    for (const char *key : {"freeBytes", "totalBytes", "mediaType"})
+      if (volume.contains(key) && !(volume[key].is_number_integer() && volume[key].get<i64>() >= 0))
+        throw std::runtime_error("machine " + State().machine.dir.string() + ": volume \"" + key +
+                                 "\" must be an unsigned number");
+    if (volume.contains("mounted") && !volume["mounted"].is_boolean())
+      throw std::runtime_error("machine " + State().machine.dir.string() +
+                               ": volume \"mounted\" must be true or false");
+  }
+  if (fixture.contains("bootServer") && !fixture["bootServer"].is_string())
+    throw std::runtime_error("machine " + State().machine.dir.string() +
+                             ": \"bootServer\" must name a folder of the machine");
+}
+
+void ResetFiles(bool) {
+  // Whatever the previous boot's tool left open is closed with it.
+  for (auto &[handle, entry] : sFiles)
+    if (entry.file) std::fclose(entry.file);
+  sFiles.clear();
+  sListings.clear();
+  const Json &fixture = State().machine.fixture;
+  if (fixture.is_object()) CheckVolumeFields(fixture);
+}
+
+}  // namespace
+
+void InstallFileServices(HostServiceTable &t) {
+  t.OpenFile = OpenFile;
+  t.OpenFileWide = OpenFileWide;
+  t.CloseFile = CloseFile;
+  t.ReadFile = ReadFile;
+  t.WriteFile = WriteFile;
+  t.SeekFile = SeekFile;
+  t.TellFile = TellFile;
+  t.LoadFile = LoadFile;
+  t.ReadFolderEntry = ReadFolderEntry;
+  t.GetVolumes = GetVolumes;
+  t.ReadBootServerFile = ReadBootServerFile;
+  RegisterResetHook(ResetFiles);
+}
+
+}  // namespace emu

@@ -1,0 +1,35 @@
+// Picture files of the emulated machine.
+//
+// Picture controls ('PICT') draw from Windows bitmap files: uncompressed
+// (BI_RGB) 24- or 32-bit pixels, bottom-up or top-down rows, each row padded
+// to four bytes. The build writes the bundle's pictures in the 24-bit form;
+// screen.png is written with libpng.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace emu {
+
+// Pixels as 0x00RRGGBB, rows top to bottom.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  Picture() = default;
+  Picture(int w, int h, uint32_t fill) : width(w), height(h), pixels(size_t(w) * h, fill) {}
+  uint32_t &at(int x, int y) { return pixels[size_t(y) * width + x]; }
+  uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+// False with *error set when the file is missing or not a bitmap of that form.
+bool ReadBmp(const std::filesystem::path &file, Picture *out, std::string *error);
+bool WriteBmp(const std::filesystem::path &file, const Picture &picture);
+bool WritePng(const std::filesystem::path &file, const Picture &picture);
+// Any PNG, read as 8-bit RGB (what the tests use to look at screen.png).
+bool ReadPng(const std::filesystem::path &file, Picture *out);
+
+}  // namespace emu

@@ -1,0 +1,76 @@
+// Device lookups over the hardware profile: description attachment, sensor
+// filing, live readings, owner lookups by host node, the applicability test
+// of the expected sensor and fan tables, the camera and Bluetooth regather
+// and the keyboard backlight. Also the property-read helpers every profile
+// record is filled through.
+#pragma once
+
+#include "TextFields.h"
+#include "ToolState.h"
+
+// Size of every buffer a device property is read into.
+constexpr u32 kPropertyBufferSize = 256;
+
+// Reads property `name` of `node` into value (kPropertyBufferSize bytes,
+// cleared first). Returns 1 when it reads: status 0, not empty, not "?...".
+u8 ReadDeviceProperty(Device node, const char *name, char *value);
+
+// Reads property `name` and, when it reads, copies it into field, cut to
+// fieldSize. Returns 1 when it read; otherwise the field keeps its content.
+u8 ReadDeviceText(Device node, const char *name, char *field, u64 fieldSize);
+
+template <u64 N>
+inline u8 ReadDeviceText(Device node, const char *name, char (&field)[N]) {
+  return ReadDeviceText(node, name, field, N);
+}
+
+// The record at index *count of records, with *count raised; null when the
+// array is full, after a console line naming the class that was passed over.
+template <typename Record, u32 N>
+Record *TakeNextRecord(Record (&records)[N], u32 *count, const char *className) {
+  if (*count >= N) {
+    gCoreFunction->DebugPrint("Too many %s devices, %u kept: device passed over\n", className, N);
+    return nullptr;
+  }
+  return &records[(*count)++];
+}
+
+// Attaches to every sensor, fan, memory, drive, processor, Ethernet and
+// graphics record its hardware-description text and list index.
+void FillInDescriptionLists();
+
+// Files a sensor record into the kind list its key names; a full list passes
+// the record over with a console line.
+void AddSensorLoc(SensorRecord *record);
+
+// Raises the widest-description width of the kind list that holds record.
+void FindSensorLength(SensorRecord *record);
+
+// Refresh the live values of every sensor, fan and USB port record.
+void UpdateSensorReadings();
+void UpdateFanReadings();
+void UpdateUSBInputReadings();
+
+// The first record in use whose node is `node`, or null.
+SensorRecord *FindThisSensor(Device node);
+FanRecord *FindThisFan(Device node);
+
+// Whether one condition of the expected sensor and fan tables holds on this
+// machine; the three ids are indices of the hardware-description list (-1:
+// no condition).
+u8 FoundClassPropValue(i32 classId, i32 propertyId, i32 valueId);
+
+// Writes the location (and, when serial is not null, the serial number) of
+// the profile component that owns node into the 256-byte buffers, "n/a" when
+// nothing owns it. useDescription: prefer the component's description to its
+// location text. Returns the owning record, or null (also for the SD card
+// reader and the battery, which have none).
+void *GetLocationSerialNumber(Device node, char *location, char *serial, u8 useDescription);
+
+// Walks the device list again for a camera and a Bluetooth controller.
+void RegatherCameraBluetooth();
+
+// Switch the keyboard backlight through the host's keyboard driver.
+// Return the driver's status, or 0x80000003 without a backlit keyboard.
+i32 TurnBackLight_Off();
+i32 TurnBackLight_On();

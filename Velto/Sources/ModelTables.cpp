@@ -1,0 +1,837 @@
+// Model data of the machine knowledge. Board identifiers are named after
+// the model identifier of the machine that carries the board.
+#include "ModelTables.h"
+
+#include "ShellModelTables.h"
+#include "ToolState.h"
+
+namespace {
+
+// ---- Boards
+
+constexpr char kBoardFolvane5_1[] = "Vek-3F1A8C52";
+constexpr char kBoardFolvane5_2[] = "Vek-7B2D4E19";
+constexpr char kBoardFolvaneR6_1[] = "Vek-C4E80A37";
+constexpr char kBoardFolvaneR6_2[] = "Vek-91D3F6A2";
+constexpr char kBoardFolvaneR7_1[] = "Vek-5E6F7081A2B3C4D5";
+constexpr char kBoardFolvaneR7_2[] = "Vek-0D9C8B7A6F5E4D3C";
+constexpr char kBoardFolvaneR9_1[] = "Vek-94C1A0E37B25D6F8";
+constexpr char kBoardFolvaneLum3_1[] = "Vek-2A4C6E80";
+constexpr char kBoardFolvaneLum4_1[] = "Vek-B1D3F5A7";
+constexpr char kBoardFolvaneLum5_1[] = "Vek-48C2E6A09B1D3F57";
+constexpr char kBoardFolvaneRix2_1[] = "Vek-6C1E3A5B";
+constexpr char kBoardFolvaneRix3_1[] = "Vek-E7F90B2D4C6A8E13";
+constexpr char kBoardKova9_1[] = "Vek-8E2C4A61";
+constexpr char kBoardKova10_1[] = "Vek-4D6B8F03";
+constexpr char kBoardKova11_1[] = "Vek-A3C5E7F9";
+constexpr char kBoardKova12_1[] = "Vek-1F3B5D7E9A2C4E6B";
+constexpr char kBoardKova12_2[] = "Vek-D2F4A6C8E0B1D3F5";
+constexpr char kBoardKova13_1[] = "Vek-5A7C9E1B";
+constexpr char kBoardKovaMini5_1[] = "Vek-7D9F1B3E";
+constexpr char kBoardTarNex4_1[] = "Vek-9B1D3F5A";
+constexpr char kBoardTarNex5_1[] = "Vek-E5A7C9B1";
+constexpr char kBoardTarNex6_1[] = "Vek-3C5E7A9B1D2F4A6C";
+constexpr char kBoardTarNex3_1[] = "Vek-F0A2C4E6";
+
+}  // namespace
+
+u8 BoardInBoardList(const BoardList &list) {
+  // An unknown board identifier would match every list over a length of 0.
+  if (g->boardIdLength == 0) return 0;
+  return BoardInList(list.boards, list.count);
+}
+
+u8 ModelInFamily(const char *family) {
+  u64 length = gCoreFunction->StringLength(family);
+  return length && gCoreFunction->CompareStringsN(g->systemModel, family, length) == 0;
+}
+
+// ---- Hardware-description list: place texts of the common sensor entries.
+// key, place: the description reads "<kind> (<key>) -- <place>".
+const SensorPlaceText kSensorPlaceTexts[] = {
+    {"IM3C", "Memory 3 Core"},
+    {"IPB1", "Battery 1 Pack"},
+    {"IR5C", "Radio 5 Core"},
+    {"PB1R", "Battery 1 Rail"},
+    {"PM0C", "Memory 0 Core"},
+    {"PM3C", "Memory 3 Core"},
+    {"PPBR", "Battery Rail"},
+    {"PR0C", "Radio 0 Core"},
+    {"PR5C", "Radio 5 Core"},
+    {"PS2C", "Standby Supply 2 Core"},
+    {"PSDC", "SD Card Reader"},
+    {"TCHP", "Charger Proximity"},
+    {"VC1C", "CPU 1 Core"},
+    {"TS2P", "Palm Rest 2 Proximity"},
+    {"IHSC", "Heatsink Fan Supply"},
+    {"ILDC", "LCD Backlight Supply"},
+    {"B0AC", "Battery 0 Average"},
+    {"TL1v", "LCD Panel 1 Sense"},
+    {"TA0p", "Ambient 0 Proximity Raw"},
+    {"TCXr", "CPU PECI Raw Filtered"},
+    {"TL1p", "LCD Panel 1 Proximity Raw"},
+    {"TM0p", "Memory 0 Proximity Raw"},
+    {"Tb0p", "Battery Charger 0 Proximity Raw"},
+    {"IC0M", "CPU 0 Maximum"},
+    {"IC0S", "CPU 0 Sense"},
+    {"IH1R", "Drive Bay 1 Rail"},
+    {"IW0R", "Wireless Module 0 Rail"},
+    {"TCXR", "CPU PECI Raw"},
+    {"TG0d", "GPU 0 Die Raw"},
+    {"TG0p", "GPU 0 Proximity Raw"},
+    {"TM1p", "Memory 1 Proximity Raw"},
+    {"TM2p", "Memory 2 Proximity Raw"},
+    {"TM3p", "Memory 3 Proximity Raw"},
+    {"Tm1p", "Memory Controller 1 Proximity Raw"},
+    {"VH1R", "Drive Bay 1 Rail"},
+    {"VC0M", "CPU 0 Maximum"},
+    {"TH1b", "Drive Bay 1 Side B"},
+    {"TH1a", "Drive Bay 1 Side A"},
+    {"VCS0", "CPU Sense 0"},
+    {"Tm0p", "Memory Controller 0 Proximity Raw"},
+    {"Tm2p", "Memory Controller 2 Proximity Raw"},
+    {"Tp2h", "Power Supply Secondary 2 Heatsink Raw"},
+    {"VR1R", "Radio 1 Rail"},
+    {"ID2R", "DC In 2 Rail"},
+    {"IF0r", "Fan Controller 0 Rail Filtered"},
+    {"IN0r", "Platform Controller Hub 0 Rail Filtered"},
+    {"IP0r", "Power Supply 0 Rail Filtered"},
+    {"Ip1M", "Power Supply Secondary 1 Maximum"},
+    {"Ip2M", "Power Supply Secondary 2 Maximum"},
+    {"Ip3M", "Power Supply Secondary 3 Maximum"},
+    {"Ip4M", "Power Supply Secondary 4 Maximum"},
+    {"Ip5M", "Power Supply Secondary 5 Maximum"},
+    {"Ip6M", "Power Supply Secondary 6 Maximum"},
+    {"Ip7M", "Power Supply Secondary 7 Maximum"},
+    {"Ip8M", "Power Supply Secondary 8 Maximum"},
+    {"ICTR", "CPU Total Rail"},
+    {"IG0S", "GPU 0 Sense"},
+    {"IG1R", "GPU 1 Rail"},
+    {"IG1S", "GPU 1 Sense"},
+    {"IH0R", "Drive Bay 0 Rail"},
+    {"II0R", "Thunderbolt 0 Rail"},
+    {"IMTR", "Memory Total Rail"},
+    {"TA1p", "Ambient 1 Proximity Raw"},
+    {"TA2p", "Ambient 2 Proximity Raw"},
+    {"TC1p", "CPU 1 Proximity Raw"},
+    {"TG0r", "GPU 0 Die Digital"},
+    {"TG1d", "GPU 1 Die Raw"},
+    {"TG1p", "GPU 1 Proximity Raw"},
+    {"TG1r", "GPU 1 Die Digital"},
+    {"TI0p", "Thunderbolt 0 Proximity Raw"},
+    {"TI0t", "Thunderbolt 0 Trip Point"},
+    {"TI1p", "Thunderbolt 1 Proximity Raw"},
+    {"TM0r", "Memory 0 Die Digital"},
+    {"TM1r", "Memory 1 Die Digital"},
+    {"Te0t", "Expansion Slot 0 Trip Point"},
+    {"Tp0t", "Power Supply Secondary 0 Trip Point"},
+    {"VC0S", "CPU 0 Sense"},
+    {"VCTR", "CPU Total Rail"},
+    {"VG0S", "GPU 0 Sense"},
+    {"VG1R", "GPU 1 Rail"},
+    {"VG1S", "GPU 1 Sense"},
+    {"VH0R", "Drive Bay 0 Rail"},
+    {"VI1R", "Thunderbolt 1 Rail"},
+    {"THSP", "Heat Spreader Proximity"},
+    {"VAPC", "Wireless Card Supply"},
+    {"VODC", "Optical Drive Supply"},
+    {"VD0C", "DC In 0 Core"},
+    {"ICSR", "CPU Sense Rail"},
+    {"ID2S", "DC In 2 Sense"},
+    {"PD2S", "DC In 2 Sense"},
+    {"TC0p", "CPU 0 Proximity Raw"},
+    {"TL2p", "LCD Panel 2 Proximity Raw"},
+    {"Tm0P", "Memory Controller 0 Proximity"},
+    {"IR3C", "Radio 3 Core"},
+    {"IR2C", "Radio 2 Core"},
+    {"IR1C", "Radio 1 Core"},
+    {"TG1D", "GPU 1 Die"},
+    {"IBLC", "Keyboard Backlight Supply"},
+    {"IAPC", "Wireless Card Supply"},
+    {"IM1C", "Memory 1 Core"},
+    {"ISBC", "Sleep Battery Supply"},
+    {"IODC", "Optical Drive Supply"},
+    {"IHDC", "Hard Drive Supply"},
+    {"IG3C", "GPU 3 Core"},
+    {"IM0C", "Memory 0 Core"},
+    {"PDTR", "DC In Total"},
+    {"ICAB", "CPU A Bank B"},
+    {"ICBB", "CPU B Bank B"},
+    {"ALSL", "Ambient Light Left"},
+    {"ALV0", "Ambient Light Value 0"},
+    {"IH1Z", "Drive Bay 1 Reserved Rail"},
+    {"IH2Z", "Drive Bay 2 Reserved Rail"},
+    {"IH4Z", "Drive Bay 4 Reserved Rail"},
+    {"IH3Z", "Drive Bay 3 Reserved Rail"},
+    {"IH5Z", "Drive Bay 5 Reserved Rail"},
+    {"IO0Z", "Optical Drive 0 Reserved Rail"},
+    {"IS2C", "Standby Supply 2 Core"},
+    {"IS1C", "Standby Supply 1 Core"},
+    {"TH4P", "Drive Bay 4 Proximity"},
+    {"TMA1", "Memory A Zone 1"},
+    {"Te1S", "Expansion Slot 1"},
+    {"Te2S", "Expansion Slot 2"},
+    {"Te3S", "Expansion Slot 3"},
+    {"Te4S", "Expansion Slot 4"},
+    {"Te5S", "Expansion Slot 5"},
+    {"TMA2", "Memory A Zone 2"},
+    {"TMA3", "Memory A Zone 3"},
+    {"TMA4", "Memory A Zone 4"},
+    {"TMB1", "Memory B Zone 1"},
+    {"TMB2", "Memory B Zone 2"},
+    {"TMB3", "Memory B Zone 3"},
+    {"TMB4", "Memory B Zone 4"},
+    {"TM4S", "Memory 4 Slot"},
+    {"TM5S", "Memory 5 Slot"},
+    {"TM6S", "Memory 6 Slot"},
+    {"VCAB", "CPU A Bank B"},
+    {"VCBB", "CPU B Bank B"},
+    {"VH1Z", "Drive Bay 1 Reserved Rail"},
+    {"VH2Z", "Drive Bay 2 Reserved Rail"},
+    {"VH3Z", "Drive Bay 3 Reserved Rail"},
+    {"VH4Z", "Drive Bay 4 Reserved Rail"},
+    {"Ve1S", "Expansion Slot 1 Sense"},
+    {"Ve2S", "Expansion Slot 2 Sense"},
+    {"Ve3S", "Expansion Slot 3 Sense"},
+    {"Ve4S", "Expansion Slot 4 Sense"},
+    {"VeAS", "Expansion Slot A Sense"},
+    {"VeBS", "Expansion Slot B Sense"},
+    {"VBLC", "Keyboard Backlight Supply"},
+    {"VC0G", "CPU 0 Graphics"},
+    {"IC0G", "CPU 0 Graphics"},
+    {"VO0Z", "Optical Drive 0 Reserved Rail"},
+    {"TCBC", "CPU B Core"},
+    {"TCBD", "CPU B Die"},
+    {"TCAD", "CPU A Die"},
+    {"TCAC", "CPU A Core"},
+    {"TA0P", "Ambient 0 Proximity"},
+    {"TALP", "Ambient Light Sensor Proximity"},
+    {"TB0T", "Battery Enclosure"},
+    {"Th0P", "Heat Pipe 0 Proximity"},
+    {"TH0P", "Drive Bay 0 Proximity"},
+    {"TB1T", "Battery Cell 1"},
+    {"TB2T", "Battery Cell 2"},
+    {"TB3T", "Battery Cell 3"},
+    {"TCAH", "CPU A Heatsink"},
+    {"TCBH", "CPU B Heatsink"},
+    {"TC0C", "CPU 0 Core"},
+    {"TC1C", "CPU 1 Core"},
+    {"TC2C", "CPU 2 Core"},
+    {"TC3C", "CPU 3 Core"},
+    {"TC4C", "CPU 4 Core"},
+    {"TH0A", "Drive Bay 0 Inlet"},
+    {"TH0B", "Drive Bay 0 Outlet"},
+    {"TC0D", "CPU Die"},
+    {"TC0P", "CPU Proximity"},
+    {"TC0H", "CPU Heatsink"},
+    {"TCOH", "CPU Opposite Heatsink"},
+    {"TC1P", "CPU 1 Proximity"},
+    {"TCPD", "CPU Package Die"},
+    {"TG0D", "GPU Die"},
+    {"TG0H", "GPU Heatsink"},
+    {"TG1H", "GPU 1 Heatsink"},
+    {"TG0P", "GPU Proximity"},
+    {"TG0T", "GPU 0 Thermistor"},
+    {"Th0H", "Heat Pipe 0 Heatsink"},
+    {"Th1H", "Heat Pipe 1 Heatsink"},
+    {"Th2H", "Heat Pipe 2 Heatsink"},
+    {"TH1P", "Drive Bay 1 Proximity"},
+    {"TH2P", "Drive Bay 2 Proximity"},
+    {"TH3P", "Drive Bay 3 Proximity"},
+    {"TL0P", "LCD Panel 0 Proximity"},
+    {"TA1P", "Ambient 1 Proximity"},
+    {"TM0P", "Memory 0 Proximity"},
+    {"Ta0P", "Airflow 0 Proximity"},
+    {"TM1P", "Memory 1 Proximity"},
+    {"TM2P", "Memory 2 Proximity"},
+    {"TM3P", "Memory 3 Proximity"},
+    {"TM8P", "Memory 8 Proximity"},
+    {"TM9P", "Memory 9 Proximity"},
+    {"TMAP", "Memory A Proximity"},
+    {"TM0S", "Memory 0 Slot"},
+    {"TM1S", "Memory 1 Slot"},
+    {"TM2S", "Memory 2 Slot"},
+    {"TM3S", "Memory 3 Slot"},
+    {"TM8S", "Memory 8 Slot"},
+    {"TM9S", "Memory 9 Slot"},
+    {"TMAS", "Memory A Slot"},
+    {"TMCD", "Memory Controller Die"},
+    {"TMBS", "Memory B Slot"},
+    {"TN0H", "Platform Controller Hub 0 Heatsink"},
+    {"TN0C", "Platform Controller Hub 0 Core"},
+    {"TN0D", "Platform Controller Hub 0 Die"},
+    {"TN1D", "Platform Controller Hub 1 Die"},
+    {"TN0P", "Platform Controller Hub 0 Proximity"},
+    {"TN1P", "Platform Controller Hub 1 Proximity"},
+    {"TO0P", "Optical Drive 0 Proximity"},
+    {"Ts0P", "Enclosure Base 0 Proximity"},
+    {"TS0p", "Palm Rest 0 Proximity Raw"},
+    {"TG0M", "GPU 0 Mid"},
+    {"Tp0C", "Power Supply Secondary 0 Core"},
+    {"Tp1C", "Power Supply Secondary 1 Core"},
+    {"Tp0P", "Power Supply Secondary 0 Proximity"},
+    {"Tp1P", "Power Supply Secondary 1 Proximity"},
+    {"TP0P", "Power Supply 0 Proximity"},
+    {"TPCD", "Platform Controller Hub Die"},
+    {"TC0c", "CPU 0 Core Filtered"},
+    {"TC1c", "CPU 1 Core Filtered"},
+    {"TC2c", "CPU 2 Core Filtered"},
+    {"TC3c", "CPU 3 Core Filtered"},
+    {"TS0C", "Palm Rest 0 Core"},
+    {"TCXc", "CPU PECI Combined Filtered"},
+    {"Ts1P", "Enclosure Base 1 Proximity"},
+    {"TV0P", "Voltage Regulator 0 Proximity"},
+    {"TW0P", "Wireless Module 0 Proximity"},
+    {"VBOC", "Boot Supply"},
+    {"VCAC", "CPU A Core"},
+    {"VCBC", "CPU B Core"},
+    {"Ie5S", "Expansion Slot 5 Sense"},
+    {"VC0C", "CPU 0 Core"},
+    {"VC0c", "CPU 0 Core Filtered"},
+    {"VC0R", "CPU 0 Rail"},
+    {"VC0r", "CPU 0 Rail Filtered"},
+    {"VD0R", "DC in Rail 0"},
+    {"VD5R", "DC In 5 Rail"},
+    {"VD0r", "DC In 0 Rail Filtered"},
+    {"VeES", "Expansion Slot E Sense"},
+    {"VG0C", "GPU 0 Core"},
+    {"VG1C", "GPU 1 Core"},
+    {"VG0c", "GPU 0 Core Filtered"},
+    {"VG0R", "GPU 0 Rail"},
+    {"VMAS", "Memory A Sense"},
+    {"VMBS", "Memory B Sense"},
+    {"VN0C", "Platform Controller Hub 0 Core"},
+    {"TI1P", "Thunderbolt 1 Proximity"},
+    {"TI0P", "Thunderbolt 0 Proximity"},
+    {"IZAP", "Hidden Wireless Card"},
+    {"IZBL", "Hidden Keyboard Backlight"},
+    {"IZDM", "Hidden Memory"},
+    {"IZHD", "Hidden Hard Drive"},
+    {"VZBL", "Hidden Keyboard Backlight"},
+    {"IZOD", "Hidden Optical Drive"},
+    {"VZOD", "Hidden Optical Drive"},
+    {"VZAP", "Hidden Wireless Card"},
+    {"VC2C", "CPU 2 Core"},
+    {"VN1C", "Platform Controller Hub 1 Core"},
+    {"VN0R", "Platform Controller Hub 0 Rail"},
+    {"VO0C", "Optical Drive 0 Core"},
+    {"Vp0C", "Power Supply Secondary 0 Core"},
+    {"VP0R", "Power Supply 0 Rail"},
+    {"VP0r", "Power Supply 0 Rail Filtered"},
+    {"VP1R", "Power Supply 1 Rail"},
+    {"VP1r", "Power Supply 1 Rail Filtered"},
+    {"VCRP", "CPU Rail Protected"},
+    {"VS7C", "Standby Supply 7 Core"},
+    {"VW0C", "Wireless Module 0 Core"},
+    {"IB0R", "Battery 0 Rail"},
+    {"IBIR", "Battery Input Rail"},
+    {"ICAC", "CPU A Core"},
+    {"ICBC", "CPU B Core"},
+    {"IC0c", "CPU 0 Core Filtered"},
+    {"IC0C", "CPU 0 Core"},
+    {"IC1C", "CPU 1 Core"},
+    {"IC2C", "CPU 2 Core"},
+    {"ICMC", "CPU Memory Core"},
+    {"IO3R", "Optical Drive 3 Rail"},
+    {"IO5R", "Optical Drive 5 Rail"},
+    {"TCGC", "CPU Graphics Core"},
+    {"TCSA", "CPU System Agent"},
+    {"TMLB", "Logic Board Average"},
+    {"IC0R", "CPU 0 Vcore VTT"},
+    {"IC0r", "CPU 0 Rail Filtered"},
+    {"IO0R", "Optical Drive 0 Rail"},
+    {"IR0C", "Radio 0 Core"},
+    {"Ic0R", "CPU Package 0 Rail"},
+    {"ID0R", "DC In 0 Rail"},
+    {"ID1R", "DC In 1 Rail"},
+    {"ID1r", "DC In 1 Rail Filtered"},
+    {"ID5R", "DC In 5 Rail"},
+    {"Ie1S", "Expansion Slot 1 Sense"},
+    {"Ie2S", "Expansion Slot 2 Sense"},
+    {"Ie3S", "Expansion Slot 3 Sense"},
+    {"Ie4S", "Expansion Slot 4 Sense"},
+    {"IeAS", "Expansion Slot A Sense"},
+    {"IeBS", "Expansion Slot B Sense"},
+    {"IF0C", "Fan Controller 0 Core"},
+    {"IF0c", "Fan Controller 0 Core Filtered"},
+    {"IF0R", "Fan Controller 0 Rail"},
+    {"IG0C", "GPU 0 Core"},
+    {"IG1C", "GPU 1 Core"},
+    {"IG2C", "GPU 2 Core"},
+    {"IG0c", "GPU 0 Core Filtered"},
+    {"IG0R", "GPU 0 Rail"},
+    {"IH0C", "Drive Bay 0 Core"},
+    {"IMAS", "Memory A Sense"},
+    {"IMBS", "Memory B Sense"},
+    {"IM0R", "Memory 0 Rail"},
+    {"IC0I", "CPU 0 Input"},
+    {"IH05", "Drive Bay 5V Rail"},
+    {"VG0U", "GPU 0 Uncore"},
+    {"VH05", "Drive Bay 5V Rail"},
+    {"ICI0", "CPU Input 0"},
+    {"IG0F", "GPU 0 Frame Buffer"},
+    {"IH02", "Drive Bay 12V Rail"},
+    {"TL0V", "LCD Panel 0 Sense Filtered"},
+    {"TL1V", "LCD Panel 1 Sense Filtered"},
+    {"VR3R", "Radio 3 Rail"},
+    {"TH1R", "Drive Bay 1 Raw Reading"},
+    {"IG0U", "GPU 0 Uncore"},
+    {"IM0r", "Memory 0 Rail Filtered"},
+    {"IN0C", "Platform Controller Hub 0 Core"},
+    {"ISDC", "SD Card Reader Supply"},
+    {"IN1C", "Platform Controller Hub 1 Core"},
+    {"IN0c", "Platform Controller Hub 0 Core Filtered"},
+    {"IN0R", "Platform Controller Hub 0 Rail"},
+    {"IN1R", "Platform Controller Hub 1 Rail"},
+    {"IN2R", "Platform Controller Hub 2 Rail"},
+    {"IN3R", "Platform Controller Hub 3 Rail"},
+    {"IO0C", "Optical Drive 0 Core"},
+    {"Ip0C", "Power Supply Secondary 0 Core"},
+    {"IP0R", "Power Supply 0 Rail"},
+    {"IP1R", "Power Supply 1 Rail"},
+    {"IR0R", "Radio 0 Rail"},
+    {"IR1R", "Radio 1 Rail"},
+    {"IR2R", "Radio 2 Rail"},
+    {"IR3R", "Radio 3 Rail"},
+    {"IR4R", "Radio 4 Rail"},
+    {"IW0C", "Wireless Module 0 Core"},
+    {"PC0C", "CPU 0 Core"},
+    {"PCPC", "CPU Package Core"},
+    {"PCPG", "CPU Package Graphics"},
+    {"PCPT", "CPU Package Total"},
+    {"PC0R", "CPU 0 Rail"},
+    {"PD0R", "DC In 0 Rail"},
+    {"PF0R", "Fan Controller 0 Rail"},
+    {"PG0C", "GPU 0 Core"},
+    {"PO0R", "Optical Drive 0 Rail"},
+    {"PAPC", "Wireless Card"},
+    {"PBLC", "Keyboard Backlight"},
+    {"PC1C", "CPU 1 Core"},
+    {"PC2C", "CPU 2 Core"},
+    {"PHDC", "Hard Drive"},
+    {"PM0R", "Memory 0 Rail"},
+    {"PN0C", "Platform Controller Hub 0 Core"},
+    {"PN0R", "Platform Controller Hub 0 Rail"},
+    {"PP0R", "Power Supply 0 Rail"},
+    {"PP1R", "Power Supply 1 Rail"},
+    {"MSC0", "Sensor Calibration Set 0"},
+    {"MSC1", "Sensor Calibration Set 1"},
+    {"MSC2", "Sensor Calibration Set 2"},
+    {"MSC3", "Sensor Calibration Set 3"},
+    {"MO_X", "Motion Sensor X Axis"},
+    {"MSLD", "Lid Switch"},
+    {"VH5Z", "Drive Bay 5 Reserved Rail"},
+    {"VS1C", "Standby Supply 1 Core"},
+    {"VS2C", "Standby Supply 2 Core"},
+    {"VS8C", "Standby Supply 8 Core"},
+    {"IDSR", "DC In Sense Rail"},
+    {"PDSR", "DC In Sense Rail"},
+    {"TH0O", "Drive Bay 0 Offset"},
+    {"TH0o", "Drive Bay 0 Offset Filtered"},
+    {"TL0p", "LCD Panel 0 Proximity Raw"},
+    {"Tp2H", "Power Supply Secondary 2 Heatsink"},
+    {"Tp3H", "Power Supply Secondary 3 Heatsink"},
+    {"VDPr", "DC In Protected Rail Filtered"},
+    {"VDSR", "DC In Sense Rail"},
+    {"IC5R", "CPU 5 Rail"},
+    {"VCVR", "CPU Voltage Regulator Rail"},
+    {"ICVR", "CPU Voltage Regulator Rail"},
+    {"TS2p", "Palm Rest 2 Proximity Raw"},
+    {"VC5R", "CPU 5 Rail"},
+    {"VCSR", "CPU Sense Rail"},
+    {"IV1R", "Voltage Regulator 1 Rail"},
+    {"VV1R", "Voltage Regulator 1 Rail"},
+    {"VC8R", "CPU 8 Rail"},
+    {"VD2R", "DC In 2 Rail"},
+    {"VG0F", "GPU 0 Frame Buffer"},
+    {"VM0R", "Memory 0 Rail"},
+    {"VN1R", "Platform Controller Hub 1 Rail"},
+    {"TCXC", "CPU PECI Combined"},
+    {"IPBR", "Battery Pack Rail"},
+    {"IHSP", "Heatsink Fan Power Stage"},
+    {"VG3C", "GPU 3 Core"},
+};
+const u32 kSensorPlaceTextCount = sizeof kSensorPlaceTexts / sizeof kSensorPlaceTexts[0];
+
+// ---- Hardware-description list: board blocks.
+// Each write: entry index, its key, the place text of its description.
+namespace {
+
+template <u32 N>
+constexpr BoardList Boards(const char *const (&list)[N]) {
+  return {list, N};
+}
+template <u32 N>
+constexpr HwListWrites Writes(const HwListBoardWrite (&list)[N]) {
+  return {list, N};
+}
+template <u32 N>
+constexpr HwListBlockChain Chain(const HwListBoardBlock (&blocks)[N]) {
+  return {blocks, N};
+}
+// No boards, or no writes.
+constexpr struct {
+  constexpr operator BoardList() const { return {nullptr, 0}; }
+  constexpr operator HwListWrites() const { return {nullptr, 0}; }
+} kNone;
+
+// Folvane5
+constexpr const char *kFolvane5Boards[] = {kBoardFolvane5_1, kBoardFolvane5_2};
+constexpr HwListBoardWrite kFolvane5Writes[] = {
+    {290, "TC0P", "CPU Proximity Under Keyboard"},
+    {289, "TC0D", "CPU Die"},
+    {298, "TG0P", "GPU Proximity Under Keyboard"},
+    {274, "TB0T", "Battery Enclosure Left"},
+    {277, "TB1T", "Battery Cell Left"},
+    {278, "TB2T", "Battery Cell Right"},
+    {306, "TL0P", "LCD Panel Hinge"},
+    {336, "Ts0P", "Palm Rest Left"},
+};
+constexpr const char *kFolvane5NestedBoards[] = {kBoardFolvane5_2};
+constexpr HwListBoardWrite kFolvane5NestedWrites[] = {
+    {295, "TG0D", "GPU Die Discrete"},
+    {296, "TG0H", "GPU Heatsink Discrete"},
+    {367, "VG0C", "GPU Core Discrete"},
+};
+
+// FolvaneR6
+constexpr const char *kFolvaneR6Boards[] = {kBoardFolvaneR6_1, kBoardFolvaneR6_2};
+constexpr HwListBoardWrite kFolvaneR6Writes[] = {
+    {290, "TC0P", "CPU Proximity Left Heat Pipe"},
+    {289, "TC0D", "CPU Die"},
+    {291, "TC0H", "CPU Heatsink Left"},
+    {298, "TG0P", "GPU Proximity Right Heat Pipe"},
+    {295, "TG0D", "GPU Die"},
+    {296, "TG0H", "GPU Heatsink Right"},
+    {274, "TB0T", "Battery Enclosure Center"},
+    {276, "TH0P", "Hard Drive Bay Front"},
+    {336, "Ts0P", "Palm Rest Left"},
+    {351, "Ts1P", "Palm Rest Right"},
+};
+
+// FolvaneR7 first board
+constexpr const char *kFolvaneR7aBoards[] = {kBoardFolvaneR7_1};
+constexpr HwListBoardWrite kFolvaneR7aWrites[] = {
+    {290, "TC0P", "CPU Proximity Left Heat Pipe"},
+    {282, "TC0C", "CPU Core 0"},
+    {283, "TC1C", "CPU Core 1"},
+    {284, "TC2C", "CPU Core 2"},
+    {285, "TC3C", "CPU Core 3"},
+    {298, "TG0P", "GPU Proximity Right Heat Pipe"},
+    {295, "TG0D", "GPU Die"},
+    {274, "TB0T", "Battery Enclosure Center"},
+    {375, "TI0P", "Thunderbolt Controller Proximity"},
+};
+
+// FolvaneR7 second board and FolvaneR9
+constexpr const char *kFolvaneR7bBoards[] = {kBoardFolvaneR7_2, kBoardFolvaneR9_1};
+constexpr HwListBoardWrite kFolvaneR7bWrites[] = {
+    {290, "TC0P", "CPU Proximity Center"},
+    {282, "TC0C", "CPU Core 0"},
+    {283, "TC1C", "CPU Core 1"},
+    {298, "TG0P", "Integrated Graphics Proximity"},
+    {274, "TB0T", "Battery Enclosure Center"},
+    {277, "TB1T", "Battery Cell Left"},
+    {278, "TB2T", "Battery Cell Right"},
+    {353, "TW0P", "Wireless Card Proximity"},
+};
+
+// FolvaneLum3
+constexpr const char *kFolvaneLum3Boards[] = {kBoardFolvaneLum3_1};
+constexpr HwListBoardWrite kFolvaneLum3Writes[] = {
+    {290, "TC0P", "CPU Proximity Under Logic Board"},
+    {289, "TC0D", "CPU Die"},
+    {274, "TB0T", "Battery Pack Top"},
+    {277, "TB1T", "Battery Pack Bottom"},
+    {336, "Ts0P", "Palm Rest Center"},
+    {333, "TN0P", "Platform Controller Hub Proximity"},
+};
+
+// FolvaneLum4
+constexpr const char *kFolvaneLum4Boards[] = {kBoardFolvaneLum4_1};
+constexpr HwListBoardWrite kFolvaneLum4Writes[] = {
+    {290, "TC0P", "CPU Proximity Under Logic Board"},
+    {282, "TC0C", "CPU Core 0"},
+    {283, "TC1C", "CPU Core 1"},
+    {274, "TB0T", "Battery Pack Top"},
+    {277, "TB1T", "Battery Pack Middle"},
+    {278, "TB2T", "Battery Pack Bottom"},
+    {331, "TN0D", "Platform Controller Hub Die"},
+};
+
+// FolvaneLum5
+constexpr const char *kFolvaneLum5Boards[] = {kBoardFolvaneLum5_1};
+constexpr HwListBoardWrite kFolvaneLum5Writes[] = {
+    {290, "TC0P", "CPU Proximity Under Logic Board"},
+    {282, "TC0C", "CPU Core 0"},
+    {283, "TC1C", "CPU Core 1"},
+    {408, "TCGC", "CPU Graphics Core"},
+    {409, "TCSA", "CPU System Agent"},
+    {274, "TB0T", "Battery Pack Top"},
+    {277, "TB1T", "Battery Pack Middle"},
+    {278, "TB2T", "Battery Pack Bottom"},
+};
+
+// FolvaneRix2
+constexpr const char *kFolvaneRix2Boards[] = {kBoardFolvaneRix2_1};
+constexpr HwListBoardWrite kFolvaneRix2Writes[] = {
+    {290, "TC0P", "CPU Proximity Fanless Spreader"},
+    {289, "TC0D", "CPU Die"},
+    {274, "TB0T", "Battery Pack Center"},
+    {336, "Ts0P", "Palm Rest Center"},
+    {306, "TL0P", "LCD Panel Hinge"},
+    {473, "PC0C", "CPU Core Package"},
+};
+
+// FolvaneRix3
+constexpr const char *kFolvaneRix3Boards[] = {kBoardFolvaneRix3_1};
+constexpr HwListBoardWrite kFolvaneRix3Writes[] = {
+    {290, "TC0P", "CPU Proximity Fanless Spreader"},
+    {282, "TC0C", "CPU Core 0"},
+    {283, "TC1C", "CPU Core 1"},
+    {274, "TB0T", "Battery Pack Center"},
+    {336, "Ts0P", "Palm Rest Center"},
+    {474, "PCPC", "CPU Package Cores"},
+    {475, "PCPG", "CPU Package Graphics"},
+};
+
+// Kova9 and Kova10
+constexpr const char *kKova9To10Boards[] = {kBoardKova9_1, kBoardKova10_1};
+constexpr HwListBoardWrite kKova9To10Writes[] = {
+    {290, "TC0P", "CPU Proximity Behind Display"}, {291, "TC0H", "CPU Heatsink"},
+    {298, "TG0P", "GPU Proximity Behind Display"}, {296, "TG0H", "GPU Heatsink"},
+    {276, "TH0P", "Hard Drive Bay Top"},           {335, "TO0P", "Optical Drive Bay"},
+    {272, "TA0P", "Ambient Air Intake"},           {306, "TL0P", "LCD Panel Center"},
+    {343, "TP0P", "Power Supply Proximity"},
+};
+constexpr const char *kKova9To10NestedBoards[] = {kBoardKova10_1};
+constexpr HwListBoardWrite kKova9To10NestedWrites[] = {
+    {258, "IC0H", "CPU High Side"},
+    {259, "IG0H", "GPU High Side"},
+    {295, "TG0D", "GPU Die Discrete"},
+    {367, "VG0C", "GPU Core Discrete"},
+};
+constexpr HwListBoardWrite kKova9To10OtherWrites[] = {
+    {295, "TG0D", "GPU Die Integrated"},
+    {367, "VG0C", "GPU Core Integrated"},
+};
+
+// Kova11
+constexpr const char *kKova11Boards[] = {kBoardKova11_1};
+constexpr HwListBoardWrite kKova11Writes[] = {
+    {290, "TC0P", "CPU Proximity Behind Display"},
+    {289, "TC0D", "CPU Die"},
+    {298, "TG0P", "GPU Proximity Behind Display"},
+    {295, "TG0D", "GPU Die"},
+    {276, "TH0P", "Hard Drive Bay Top"},
+    {272, "TA0P", "Ambient Air Intake"},
+    {258, "IC0H", "CPU High Side"},
+    {259, "IG0H", "GPU High Side"},
+};
+
+// Kova12
+constexpr const char *kKova12Boards[] = {kBoardKova12_1, kBoardKova12_2};
+constexpr HwListBoardWrite kKova12Writes[] = {
+    {290, "TC0P", "CPU Proximity Behind Display"},
+    {282, "TC0C", "CPU Core 0"},
+    {283, "TC1C", "CPU Core 1"},
+    {284, "TC2C", "CPU Core 2"},
+    {285, "TC3C", "CPU Core 3"},
+    {298, "TG0P", "GPU Proximity Behind Display"},
+    {295, "TG0D", "GPU Die"},
+    {276, "TH0P", "Hard Drive Bay Top"},
+    {272, "TA0P", "Ambient Air Intake"},
+    {306, "TL0P", "LCD Panel Center"},
+};
+constexpr const char *kKova12NestedBoards[] = {kBoardKova12_2};
+constexpr HwListBoardWrite kKova12NestedWrites[] = {
+    {303, "TH1P", "Second Drive Bay Top"},
+    {206, "TG1D", "GPU Die Secondary"},
+    {368, "VG1C", "GPU Core Secondary"},
+};
+
+// Kova13
+constexpr const char *kKova13Boards[] = {kBoardKova13_1};
+constexpr HwListBoardWrite kKova13Writes[] = {
+    {290, "TC0P", "CPU Proximity Behind Display"},
+    {282, "TC0C", "CPU Core 0"},
+    {283, "TC1C", "CPU Core 1"},
+    {298, "TG0P", "GPU Proximity Behind Display"},
+    {272, "TA0P", "Ambient Air Intake"},
+    {343, "TP0P", "Power Supply Proximity"},
+};
+
+// KovaMini5
+constexpr const char *kKovaMini5Boards[] = {kBoardKovaMini5_1};
+constexpr HwListBoardWrite kKovaMini5Writes[] = {
+    {290, "TC0P", "CPU Proximity Bottom Plate"}, {289, "TC0D", "CPU Die"},
+    {276, "TH0P", "Hard Drive Bay Side"},        {272, "TA0P", "Ambient Air Intake Rear"},
+    {353, "TW0P", "Wireless Card Proximity"},    {343, "TP0P", "Power Supply Proximity"},
+    {215, "PDTR", "DC In Total Power"},
+};
+
+// TarNex4 and TarNex5
+constexpr const char *kTarNex4To5Boards[] = {kBoardTarNex4_1, kBoardTarNex5_1};
+constexpr HwListBoardWrite kTarNex4To5Writes[] = {
+    {280, "TCAH", "CPU A Heatsink"},
+    {281, "TCBH", "CPU B Heatsink"},
+    {270, "TCAD", "CPU A Die"},
+    {269, "TCBD", "CPU B Die"},
+    {313, "TM4P", "Memory Riser B Slot 1 Proximity"},
+    {314, "TM5P", "Memory Riser B Slot 2 Proximity"},
+    {315, "TM6P", "Memory Riser B Slot 3 Proximity"},
+    {316, "TM7P", "Memory Riser B Slot 4 Proximity"},
+    {361, "VC1R", "CPU B Core Rail"},
+    {412, "IC1R", "CPU B Core Rail"},
+};
+constexpr const char *kTarNex4To5NestedBoards[] = {kBoardTarNex5_1};
+constexpr HwListBoardWrite kTarNex4To5NestedWrites[] = {
+    {201, "Tm1P", "Memory Riser B Controller Proximity"},
+    {329, "TN0H", "Platform Controller Hub Heatsink"},
+    {261, "IG4C", "PCIe Slot 4 Graphics Card"},
+    {260, "IC3C", "CPU B Uncore"},
+};
+
+// TarNex6
+constexpr const char *kTarNex6Boards[] = {kBoardTarNex6_1};
+constexpr HwListBoardWrite kTarNex6Writes[] = {
+    {280, "TCAH", "CPU A Heatsink"},
+    {281, "TCBH", "CPU B Heatsink"},
+    {270, "TCAD", "CPU A Die"},
+    {269, "TCBD", "CPU B Die"},
+    {313, "TM4P", "Memory Slot 5 Proximity"},
+    {314, "TM5P", "Memory Slot 6 Proximity"},
+    {315, "TM6P", "Memory Slot 7 Proximity"},
+    {316, "TM7P", "Memory Slot 8 Proximity"},
+    {201, "Tm1P", "Memory Controller B Proximity"},
+    {260, "IC3C", "CPU B Uncore"},
+    {261, "IG4C", "PCIe Slot 4 Graphics Card"},
+    {361, "VC1R", "CPU B Core Rail"},
+};
+
+// Every other workstation of the family
+constexpr const char *kTarNexFamilyBoards[] = {kBoardTarNex3_1};
+constexpr HwListBoardWrite kTarNexFamilyWrites[] = {
+    {280, "TCAH", "CPU A Heatsink"},
+    {270, "TCAD", "CPU A Die"},
+    {308, "TM0P", "Memory Riser A Proximity"},
+    {310, "TM1P", "Memory Riser A Slot 2 Proximity"},
+    {311, "TM2P", "Memory Riser A Slot 3 Proximity"},
+    {312, "TM3P", "Memory Riser A Slot 4 Proximity"},
+    {313, "TM4P", "Memory Riser B Slot 1 Proximity"},
+    {314, "TM5P", "Memory Riser B Slot 2 Proximity"},
+    {315, "TM6P", "Memory Riser B Slot 3 Proximity"},
+    {316, "TM7P", "Memory Riser B Slot 4 Proximity"},
+};
+
+// Portables with a removable battery
+constexpr const char *kRemovableBatteryBoards[] = {
+    kBoardFolvane5_1,    kBoardFolvane5_2,    kBoardFolvaneR6_1,  kBoardFolvaneR6_2,
+    kBoardFolvaneLum3_1, kBoardFolvaneLum4_1, kBoardFolvaneRix2_1};
+constexpr HwListBoardWrite kRemovableBatteryWrites[] = {
+    {397, "IB0R", "Battery Discharge"}, {396, "IB0r", "Battery Discharge Filtered"},
+    {418, "ID0R", "DC In Adapter"},     {419, "ID0r", "DC In Adapter Filtered"},
+    {526, "IPBR", "Battery Pack Rail"}, {112, "B0AC", "Battery 0 Average"},
+};
+
+// Every thin portable of the family
+constexpr HwListBoardWrite kFolvaneLumFamilyWrites[] = {
+    {264, "TCGc", "CPU Graphics Core Filtered"}, {265, "TCSc", "CPU System Agent Filtered"},
+    {474, "PCPC", "CPU Package Cores"},          {475, "PCPG", "CPU Package Graphics"},
+    {476, "PCPT", "CPU Package Total"},
+};
+constexpr const char *kFolvaneLumFamilyNestedBoards[] = {kBoardFolvaneLum5_1};
+constexpr HwListBoardWrite kFolvaneLumFamilyNestedWrites[] = {
+    {375, "TI0P", "Thunderbolt Controller Proximity"},
+    {374, "TI1P", "Thunderbolt Port Proximity"},
+};
+constexpr HwListBoardWrite kFolvaneLumFamilyOtherWrites[] = {
+    {375, "TI0P", "Thunderbolt Controller Proximity Unused"},
+    {374, "TI1P", "Thunderbolt Port Proximity Unused"},
+};
+
+// Fanless portables
+constexpr const char *kFolvaneRixBoards[] = {kBoardFolvaneRix2_1, kBoardFolvaneRix3_1};
+constexpr HwListBoardWrite kFolvaneRixWrites[] = {
+    {264, "TCGc", "CPU Graphics Core Filtered"},
+    {265, "TCSc", "CPU System Agent Filtered"},
+    {476, "PCPT", "CPU Package Total"},
+    {219, "ALV0", "Ambient Light Behind Camera"},
+};
+
+// Desktops with graphics in the processor
+constexpr const char *kKova12To13Boards[] = {kBoardKova12_1, kBoardKova12_2, kBoardKova13_1};
+constexpr HwListBoardWrite kKova12To13Writes[] = {
+    {264, "TCGc", "CPU Graphics Core Filtered"}, {265, "TCSc", "CPU System Agent Filtered"},
+    {408, "TCGC", "CPU Graphics Core"},          {409, "TCSA", "CPU System Agent"},
+    {476, "PCPT", "CPU Package Total"},
+};
+
+// Boards with a digital thermal sensor
+constexpr const char *kDigitalThermalBoards[] = {
+    kBoardKova11_1,      kBoardKova12_1,    kBoardKova12_2,    kBoardKova13_1,   kBoardTarNex6_1,
+    kBoardFolvaneLum5_1, kBoardFolvaneR7_1, kBoardFolvaneR7_2, kBoardFolvaneR9_1};
+constexpr HwListBoardWrite kDigitalThermalWrites[] = {
+    {268, "mDTS0", "CPU Digital Thermal Sensor"},
+    {415, "IO0H", "Optical Drive High Side"},
+};
+
+// First match of the per-board blocks.
+constexpr HwListBoardBlock kFirstBoardChain[] = {
+    {Boards(kFolvane5Boards), nullptr, Writes(kFolvane5Writes), Boards(kFolvane5NestedBoards),
+     Writes(kFolvane5NestedWrites), kNone},
+    {Boards(kFolvaneR6Boards), nullptr, Writes(kFolvaneR6Writes), kNone, kNone, kNone},
+    {Boards(kFolvaneR7aBoards), nullptr, Writes(kFolvaneR7aWrites), kNone, kNone, kNone},
+    {Boards(kFolvaneR7bBoards), nullptr, Writes(kFolvaneR7bWrites), kNone, kNone, kNone},
+    {Boards(kFolvaneLum3Boards), nullptr, Writes(kFolvaneLum3Writes), kNone, kNone, kNone},
+    {Boards(kFolvaneLum4Boards), nullptr, Writes(kFolvaneLum4Writes), kNone, kNone, kNone},
+    {Boards(kFolvaneLum5Boards), nullptr, Writes(kFolvaneLum5Writes), kNone, kNone, kNone},
+    {Boards(kFolvaneRix2Boards), nullptr, Writes(kFolvaneRix2Writes), kNone, kNone, kNone},
+    {Boards(kFolvaneRix3Boards), nullptr, Writes(kFolvaneRix3Writes), kNone, kNone, kNone},
+    {Boards(kKova9To10Boards), nullptr, Writes(kKova9To10Writes), Boards(kKova9To10NestedBoards),
+     Writes(kKova9To10NestedWrites), Writes(kKova9To10OtherWrites)},
+    {Boards(kKova11Boards), nullptr, Writes(kKova11Writes), kNone, kNone, kNone},
+    {Boards(kKova12Boards), nullptr, Writes(kKova12Writes), Boards(kKova12NestedBoards),
+     Writes(kKova12NestedWrites), kNone},
+    {Boards(kKova13Boards), nullptr, Writes(kKova13Writes), kNone, kNone, kNone},
+    {Boards(kKovaMini5Boards), nullptr, Writes(kKovaMini5Writes), kNone, kNone, kNone},
+    {Boards(kTarNex4To5Boards), nullptr, Writes(kTarNex4To5Writes), Boards(kTarNex4To5NestedBoards),
+     Writes(kTarNex4To5NestedWrites), kNone},
+    {Boards(kTarNex6Boards), nullptr, Writes(kTarNex6Writes), kNone, kNone, kNone},
+    {Boards(kTarNexFamilyBoards), "TarNex", Writes(kTarNexFamilyWrites), kNone, kNone, kNone},
+};
+
+// Applies on its own.
+constexpr HwListBoardBlock kRemovableBatteryChain[] = {
+    {Boards(kRemovableBatteryBoards), nullptr, Writes(kRemovableBatteryWrites), kNone, kNone,
+     kNone},
+};
+
+// First match of the second set of blocks.
+constexpr HwListBoardBlock kSecondBoardChain[] = {
+    {kNone, "FolvaneLum", Writes(kFolvaneLumFamilyWrites), Boards(kFolvaneLumFamilyNestedBoards),
+     Writes(kFolvaneLumFamilyNestedWrites), Writes(kFolvaneLumFamilyOtherWrites)},
+    {Boards(kFolvaneRixBoards), nullptr, Writes(kFolvaneRixWrites), kNone, kNone, kNone},
+    {Boards(kKova12To13Boards), nullptr, Writes(kKova12To13Writes), kNone, kNone, kNone},
+};
+
+// Applies on its own.
+constexpr HwListBoardBlock kDigitalThermalChain[] = {
+    {Boards(kDigitalThermalBoards), nullptr, Writes(kDigitalThermalWrites), kNone, kNone, kNone},
+};
+
+}  // namespace
+
+const HwListBlockChain kHwListBlockChains[] = {
+    Chain(kFirstBoardChain),
+    Chain(kRemovableBatteryChain),
+    Chain(kSecondBoardChain),
+    Chain(kDigitalThermalChain),
+};
+const u32 kHwListBlockChainCount = sizeof kHwListBlockChains / sizeof kHwListBlockChains[0];
+
+// ---- Device lookups
+namespace {
+constexpr const char *kEccSlotShiftExceptions[] = {kBoardTarNex3_1};
+}  // namespace
+const BoardList kBoardsWithoutEccSlotShift = Boards(kEccSlotShiftExceptions);

@@ -1,0 +1,342 @@
+// The data-collection manager: the log name, where a line goes by network
+// start, unit properties and gateway, the capture buffer, and the end of the log.
+#include "DataLogFakes.h"
+
+namespace datalog_test {
+namespace {
+
+constexpr char kLine[] = "DATA\tline\n";
+const std::string kEndOfLog = "DATA\tEND_OF_LOG" + std::string(32, '\t') + "\n";
+constexpr char kLogName[] = "VeltoLogs\\Velto_1_0_39v15_5_Jan_2014_09_03_07_S123.txt";
+
+std::string Header() {
+  char header[kLogHeaderTextSize];
+  GetHeaderString(header, sizeof header);
+  return header;
+}
+
+// ---- Routing
+
+enum class Goes { File, Gateway, Nowhere };
+
+struct RoutingCase {
+  u32 networkBoot;
+  bool unitPropertiesLoaded;
+  bool hasGateway;
+  Goes goes;
+};
+
+class RoutingTest : public DataLogTest, public ::testing::WithParamInterface<RoutingCase> {};
+
+TEST_P(RoutingTest, HeaderAndLinesGoToOnePlace) {
+  const RoutingCase &c = GetParam();
+  Host().networkBoot = c.networkBoot;
+  gCoreFunction->CopyString(g->systemSerialNumber, "S123");
+  if (c.hasGateway)
+    StartGateway(c.unitPropertiesLoaded);
+  else
+    g->unitPropertiesLoaded = c.unitPropertiesLoaded;
+  std::string header = Header();
+
+  ASSERT_EQ(InitDataCollectionManager(), 0);
+  EXPECT_EQ(DataCollectionMgr_logdata(kLine), 0);
+
+  EXPECT_EQ(Host().files.count(kLogName), c.goes == Goes::File ? 1u : 0u);
+  EXPECT_EQ(FileText(), c.goes == Goes::File ? header + kLine : "");
+  std::vector<std::string> expectedGateway;
+  if (c.goes == Goes::Gateway) expectedGateway = {header, kLine};
+  EXPECT_EQ(GatewayLogLines(), expectedGateway);
+  EXPECT_EQ(ConsoleHas("Write not available at start\n"), c.goes == Goes::Nowhere);
+  EXPECT_TRUE(Host().openFiles.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(NetworkUnitPropertiesGateway, RoutingTest,
+                         ::testing::Values(RoutingCase{0, false, false, Goes::File},
+                                           RoutingCase{0, false, true, Goes::File},
+                                           RoutingCase{0, true, false, Goes::File},
+                                           RoutingCase{0, true, true, Goes::Gateway},
+                                           RoutingCase{1, false, false, Goes::Nowhere},
+                                           RoutingCase{1, false, true, Goes::Nowhere},
+                                           RoutingCase{1, true, false, Goes::Nowhere},
+                                           RoutingCase{1, true, true, Goes::Gateway}));
+
+// ---- Naming
+
+TEST_F(DataLogTest, LogNameCarriesVersionTimeAndSafeSerial) {
+  const struct {
+    const char *serial;
+    const char *name;
+  } cases[] = {
+      {"S123", kLogName},
+      {"", "VeltoLogs\\Velto_1_0_39v15_5_Jan_2014_09_03_07_NoSer.txt"},
+      {"?unknown", "VeltoLogs\\Velto_1_0_39v15_5_Jan_2014_09_03_07_NoSer.txt"},
+      {"..\\..\\A/B:C", "VeltoLogs\\Velto_1_0_39v15_5_Jan_2014_09_03_07_______A_B_C.txt"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.serial);
+    testing_support::NewToolState();
+    gCoreFunction->CopyString(g->systemSerialNumber, c.serial);
+    InitDataCollectionManager();
+    EXPECT_STREQ(sLogName, c.name);
+  }
+  // The serial stays as it is everywhere else.
+  EXPECT_STREQ(g->systemSerialNumber, "..\\..\\A/B:C");
+}
+
+TEST_F(DataLogTest, SecondStartChangesNothing) {
+  gCoreFunction->CopyString(sLogName, "VeltoLogs\\Velto 20140105_090307 S123.txt");
+  gCoreFunction->CopyString(g->systemSerialNumber, "S123");
+  std::string header = Header();
+  InitDataCollectionManager();
+  EXPECT_STREQ(sLogName, kLogName);  // the gateway's first name is replaced
+  DataCollectionMgr_logdata(kLine);
+
+  Host().clock += 100;
+  gCoreFunction->CopyString(g->systemSerialNumber, "OTHER");
+  EXPECT_EQ(InitDataCollectionManager(), 0);
+  EXPECT_STREQ(sLogName, kLogName);
+  EXPECT_EQ(FileText(), header + kLine);
+}
+
+TEST_F(DataLogTest, FileNameCopyReplacesWhatAFileNameCannotHold) {
+  const struct {
+    const char *text;
+    u64 size;
+    const char *expected;
+  } cases[] = {
+      {"C02X1234", 64, "C02X1234"},
+      {"1.0.39", 64, "1.0.39"},
+      {"a..b...c", 64, "a__b___c"},
+      {"a/b\\c", 64, "a_b_c"},
+      {"a:b*c?d\"e<f>g|h", 64, "a_b_c_d_e_f_g_h"},
+      {"tab\there\x7F", 64, "tab_here_"},
+      {"Vek-1234", 5, "Vek-"},
+      {nullptr, 8, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.expected);
+    char field[64];
+    std::memset(field, 'x', sizeof field);
+    CopyToFileNameField(field, c.size, c.text);
+    EXPECT_STREQ(field, c.expected);
+  }
+}
+
+TEST_F(DataLogTest, SecondFormNamesItsOwnLogAfterTheFirstHeader) {
+  gCoreFunction->CopyString(g->systemSerialNumber, "S123");
+  std::string firstHeader = Header();
+  ASSERT_EQ(InitDataCollectionMgr2("Pexa", "3S155"), 0);
+  EXPECT_STREQ(sLogName, "PexaLogs\\Pexa_3S155_5_Jan_2014_09_03_07_S123.txt");
+  EXPECT_TRUE(Host().folders.count("PexaLogs"));
+  char own[kLogHeaderTextSize];
+  GetHeaderString2(kStartSeconds, own, sizeof own, "Pexa", "3S155");
+  EXPECT_EQ(FileText(), firstHeader + own);
+}
+
+// ---- Writing lines
+
+TEST_F(DataLogTest, EveryLineOpensAndClosesTheFile) {
+  InitDataCollectionManager();
+  u32 opens = Host().fileOpens;
+  DataCollectionMgr_logdata("one\n");
+  DataCollectionMgr_logdata("two\n");
+  EXPECT_EQ(Host().fileOpens, opens + 2);
+  EXPECT_TRUE(Host().openFiles.empty());
+  EXPECT_EQ(FileLines().back(), "two\n");
+}
+
+TEST_F(DataLogTest, NullLineWritesNothing) {
+  InitDataCollectionManager();
+  std::string before = FileText();
+  u32 opens = Host().fileOpens;
+  g->logCaptureMode = 2;
+  EXPECT_EQ(DataCollectionMgr_logdata(nullptr), 0);
+  EXPECT_EQ(Host().fileOpens, opens);
+  EXPECT_EQ(FileText(), before);
+  EXPECT_EQ(g->capturedLogLength, 0u);
+}
+
+TEST_F(DataLogTest, LineThatCannotBeOpenedIsLostQuietly) {
+  InitDataCollectionManager();
+  Host().refuseFiles = true;
+  size_t consoleLines = Host().console.size();
+  EXPECT_EQ(DataCollectionMgr_logdata(kLine), -1);
+  EXPECT_EQ(Host().console.size(), consoleLines);
+  Host().refuseFiles = false;
+  EXPECT_EQ(DataCollectionMgr_logdata("next\n"), 0);
+  EXPECT_EQ(FileText(), Header() + "next\n");
+}
+
+TEST_F(DataLogTest, NoWriteAvailableFromTheStart) {
+  Host().refuseFiles = true;
+  InitDataCollectionManager();
+  EXPECT_TRUE(ConsoleHas("Write not available at start\n"));
+  EXPECT_EQ(g->logWriteDisabled, 1);
+  Host().refuseFiles = false;
+  EXPECT_EQ(DataCollectionMgr_logdata(kLine), -1);
+  EXPECT_TRUE(ConsoleHas("No write available\n"));
+  EXPECT_TRUE(Host().files.empty());
+}
+
+TEST_F(DataLogTest, GatewayWhoseLogIsNotOpenLosesLines) {
+  StartGateway();
+  UseLogFile();
+  sVeltoLogInfo.handle = kGatewayLogClosed;
+  EXPECT_EQ(DataCollectionMgr_logdata(kLine), -1);
+  EXPECT_TRUE(GatewayLogLines().empty());
+  EXPECT_TRUE(Host().files.empty());
+}
+
+// ---- Capture
+
+TEST_F(DataLogTest, CaptureModes) {
+  const struct {
+    u32 mode;
+    bool captured;
+    bool written;
+  } cases[] = {{0, false, true}, {1, true, false}, {2, true, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.mode);
+    Host().files.clear();
+    UseLogFile();
+    g->capturedLogLength = 0;
+    g->logCaptureMode = c.mode;
+    EXPECT_EQ(DataCollectionMgr_logdata(kLine), 0);
+    EXPECT_EQ(std::string(g->capturedLogText, g->capturedLogLength), c.captured ? kLine : "");
+    EXPECT_EQ(FileText(), c.written ? kLine : "");
+  }
+}
+
+TEST_F(DataLogTest, CaptureHoldsExactlyItsLimit) {
+  UseLogFile();
+  g->logCaptureMode = 1;
+  std::string big(kCapturedLogLimit - 1, 'x');
+  EXPECT_EQ(DataCollectionMgr_logdata(big.c_str()), 0);
+  EXPECT_EQ(DataCollectionMgr_logdata("y"), 0);
+  EXPECT_EQ(g->capturedLogLength, kCapturedLogLimit);
+  EXPECT_EQ(DataCollectionMgr_logdata("z"), i32(kStatusBufferTooSmall));
+  EXPECT_EQ(g->capturedLogLength, kCapturedLogLimit);
+  EXPECT_EQ(g->capturedLogText[kCapturedLogLimit - 1], 'y');
+  EXPECT_EQ(g->capturedLogText[kCapturedLogLimit], 0);
+
+  // Full in mode 2: the line is not written either.
+  g->logCaptureMode = 2;
+  EXPECT_EQ(DataCollectionMgr_logdata(kLine), i32(kStatusBufferTooSmall));
+  EXPECT_EQ(FileText(), "");
+}
+
+TEST_F(DataLogTest, EmptyLineIsNotCapturedButWritten) {
+  UseLogFile();
+  g->logCaptureMode = 1;
+  u32 opens = Host().fileOpens;
+  EXPECT_EQ(DataCollectionMgr_logdata(""), 0);
+  EXPECT_EQ(g->capturedLogLength, 0u);
+  EXPECT_EQ(Host().fileOpens, opens + 1);
+}
+
+TEST_F(DataLogTest, SavedDataIsWrittenAndKept) {
+  UseLogFile();
+  EXPECT_EQ(DataCollectionMgr_logSavedData(), 0);  // nothing captured
+  g->logCaptureMode = 1;
+  DataCollectionMgr_logdata("one\n");
+  DataCollectionMgr_logdata("two\n");
+  g->logCaptureMode = 0;
+  EXPECT_EQ(FileText(), "");
+  EXPECT_EQ(DataCollectionMgr_logSavedData(), 0);
+  EXPECT_EQ(FileText(), "one\ntwo\n");
+  EXPECT_EQ(g->capturedLogLength, 8u);
+
+  Host().files.clear();
+  StartGateway();
+  EXPECT_EQ(DataCollectionMgr_logSavedData(), 0);
+  EXPECT_EQ(GatewayLogLines(), std::vector<std::string>{"one\ntwo\n"});
+  EXPECT_TRUE(Host().files.empty());
+}
+
+// ---- The end of the log
+
+TEST_F(DataLogTest, EndOfLogOnTheFile) {
+  InitDataCollectionManager();
+  DataCollectionMgr_logdata(kLine);
+  CloseMainLog();
+  std::vector<std::string> lines = FileLines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines.back(), kEndOfLog);
+  EXPECT_EQ(Tabs(lines.back()), 33);
+
+  // Closing data collection writes the line once more, then no file stays open.
+  CloseDataCollectionManager();
+  EXPECT_EQ(FileLines().back(), kEndOfLog);
+  EXPECT_EQ(FileLines().size(), 6u);
+  EXPECT_TRUE(Host().openFiles.empty());
+}
+
+TEST_F(DataLogTest, EndOfLogOnANetworkStartClosesTheGateway) {
+  Host().networkBoot = 1;
+  StartGateway();
+  InitDataCollectionManager();
+  CloseMainLog();
+  EXPECT_EQ(GatewayLogLines().back(), kEndOfLog);
+  ASSERT_GE(Host().gateway.size(), 2u);
+  EXPECT_EQ(Host().gateway.rbegin()[1].type, kGatewayCloseLog);
+  EXPECT_EQ(Host().gateway.back().type, kGatewayCloseConnection);
+  EXPECT_EQ(sVeltoConnectionID, 0u);
+  EXPECT_EQ(sVeltoLogInfo.handle, kGatewayLogClosed);
+
+  size_t sent = Host().gateway.size();
+  CloseDataCollectionManager();
+  EXPECT_EQ(Host().gateway.size(), sent);
+  EXPECT_FALSE(IsRunningGateway());
+}
+
+TEST_F(DataLogTest, EndOfLogWithAGatewayOnALocalStartKeepsTheLogOpen) {
+  StartGateway();
+  InitDataCollectionManager();
+  CloseMainLog();
+  EXPECT_EQ(GatewayLogLines().back(), kEndOfLog);
+  EXPECT_EQ(Host().gateway.back().type, kGatewayWriteLog);
+  EXPECT_NE(sVeltoLogInfo.handle, kGatewayLogClosed);
+
+  // Once data collection is closed, lines go to the file again.
+  CloseDataCollectionManager();
+  EXPECT_FALSE(IsRunningGateway());
+  Host().folders.insert("VeltoLogs");
+  EXPECT_EQ(DataCollectionMgr_logdata(kLine), 0);
+  EXPECT_EQ(FileText(), kLine);
+}
+
+// ---- Profile and keep-alive
+
+TEST_F(DataLogTest, ProfileGoesToARunningGateway) {
+  gCoreFunction->CopyString(g->profileText, "<plist/>");
+  g->profileTextLength = 8;
+  EXPECT_EQ(SendProfileInfo(-11), 0);
+  EXPECT_TRUE(Host().gateway.empty());
+
+  StartGateway();
+  EXPECT_EQ(SendProfileInfo(-11), 8);
+  ASSERT_EQ(Host().gateway.size(), 1u);
+  EXPECT_EQ(Host().gateway[0].type, kGatewayProfile);
+  EXPECT_EQ(Host().gateway[0].payload, std::string("<plist/>", 9));
+
+  ReSendProfileInfo("<again/>");
+  EXPECT_EQ(Host().gateway.back().payload, std::string("<again/>", 9));
+}
+
+TEST_F(DataLogTest, KeepAliveOnlyOnANetworkStartWithAGateway) {
+  EXPECT_EQ(DoTouchGatewayConnection(), -1);
+  Host().networkBoot = 1;
+  EXPECT_EQ(DoTouchGatewayConnection(), 0);
+  EXPECT_TRUE(Host().gateway.empty());
+  StartGateway();
+  EXPECT_EQ(DoTouchGatewayConnection(), 0);
+  ASSERT_EQ(Host().gateway.size(), 1u);
+  EXPECT_EQ(Host().gateway[0].type, kGatewayKeepAlive);
+
+  Host().networkBoot = 0;
+  EXPECT_EQ(DoTouchGatewayConnection(), -1);
+  EXPECT_EQ(Host().gateway.size(), 1u);
+}
+
+}  // namespace
+}  // namespace datalog_test

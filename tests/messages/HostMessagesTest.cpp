@@ -1,0 +1,404 @@
+// The emulator's side of messages: the form DescribeMessage renders, the
+// scripted input with GetKeys, and the scripted test modules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GuiServices.h"
+#include "MessageHandler.h"
+#include "MessageTestSupport.h"
+
+namespace {
+
+using message_tests::Message;
+using message_tests::ProgressBytes;
+using message_tests::ResultBytes;
+using message_tests::TextBytes;
+
+std::string Describe(HostMessage *message, u32 size = 512) {
+  std::vector<char> text(size + 1, '#');
+  gCoreFunction->DescribeMessage(message, text.data(), size);
+  return text.data();
+}
+
+class DescribeMessageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::BootTestMachine(testing_support::MinimalMachineFixture());
+  }
+};
+
+TEST_F(DescribeMessageTest, RendersOneLinePerCategory) {
+  Message text(kCategoryText, kCodeTextStatus, TextBytes("Sensor reading: 42"), "Sensor");
+  text.record.timestamp = 1388912587;
+  Message progress(kCategoryProgress, kCodeProgressInfo, ProgressBytes("Pass 1", true, 2),
+                   "Memory");
+  std::memcpy(progress.payload.data(), "\x07\0\0\0", 4);
+  Message result(kCategoryTest, kCodeTestResult, ResultBytes(49, 5, "failed"), "Memory");
+  std::vector<u8> start(528, 0);
+  std::memcpy(start.data() + 4, "Quick Test", 10);
+  Message testStart(kCategoryTest, kCodeTestStart, start, "?");
+  Message testStop(kCategoryTest, kCodeTestStop, std::vector<u8>(16, 0), "?");
+  Message loading(kCategoryInfo, FourCC("DEVL"), TextBytes("Battery"), "Tesk Hardware Probe");
+  Message key(kCategoryGui, kCodeKeyDown, {0xE1, 0x16}, "");
+  key.record.parameter = 0x1f;
+  struct Case {
+    HostMessage *message;
+    const char *line;
+  } const cases[] = {
+      {text.get(), "TEXT/XSTA from Sensor @1388912587: TEXT=\"Sensor reading: 42\""},
+      {progress.get(),
+       "PROG/PINF from Memory @0: tid=context=\"?\" msg-type=PINF,dev-id=7,\"Pass 1\""},
+      {result.get(),
+       "TEST/TRST from Memory @0: tid=context=\"?\" msg-type=TRST,dev-id=49,\"failed\""},
+      {testStart.get(),
+       "TEST/TSTT from ? @0: tid=context=\"?\" msg-type=TSTT,dev-id=0,\"Quick Test\""},
+      {testStop.get(), "TEST/TSTP from ? @0: tid=context=\"?\" msg-type=TSTP,dev-id=0,\"\""},
+      {loading.get(), "INFO/DEVL from Tesk Hardware Probe @0: loaded device name=\"Battery\""},
+      {key.get(), "GUI_/KEYD from ? @0: parameter=1f length=2"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(Describe(c.message), c.line);
+}
+
+TEST_F(DescribeMessageTest, ReadsNoMoreThanThePayloadAndTheSenderField) {
+  // A text without its NUL ends with the payload.
+  Message text(kCategoryText, kCodeTextError, {'a', 'b', 'c'});
+  EXPECT_EQ(Describe(text.get()), "TEXT/XERR from module @0: TEXT=\"abc\"");
+  // A payload too short for the text gives none; a null payload none either.
+  Message result(kCategoryTest, kCodeTestError, {1, 0, 0, 0, 2, 0, 0, 0});
+  EXPECT_EQ(Describe(result.get()),
+            "TEST/TERR from module @0: tid=context=\"?\" msg-type=TERR,dev-id=1,\"\"");
+  Message none(kCategoryProgress, kCodeProgressInfo);
+  none.record.payloadLength = 284;
+  EXPECT_EQ(Describe(none.get()),
+            "PROG/PINF from module @0: tid=context=\"?\" msg-type=PINF,dev-id=0,\"\"");
+  // A sender that fills its field is read to the field's end.
+  Message full(kCategoryText, kCodeTextStatus, TextBytes("x"));
+  std::memset(full.record.sender, 'S', sizeof full.record.sender);
+  EXPECT_EQ(Describe(full.get()), "TEXT/XSTA from " + std::string(32, 'S') + " @0: TEXT=\"x\"");
+}
+
+TEST_F(DescribeMessageTest, TheLineIsCutAndTerminatedWithinTheSize) {
+  Message text(kCategoryText, kCodeTextStatus, TextBytes(std::string(600, 't')));
+  std::vector<char> buffer(16, '#');
+  EXPECT_EQ(u32(gCoreFunction->DescribeMessage(text.get(), buffer.data(), 10)),
+            kStatusBufferTooSmall);
+  EXPECT_STREQ(buffer.data(), "TEXT/XSTA");
+  EXPECT_EQ(buffer[10], '#');
+  EXPECT_EQ(Describe(text.get()).size(), 511u);
+  EXPECT_EQ(u32(gCoreFunction->DescribeMessage(text.get(), buffer.data(), 0)),
+            kStatusBufferTooSmall);
+  EXPECT_EQ(buffer[0], 'T');
+  Message shortOne(kCategoryText, kCodeTextStatus, TextBytes("ok"));
+  buffer.resize(64);
+  EXPECT_EQ(gCoreFunction->DescribeMessage(shortOne.get(), buffer.data(), 64), 0);
+}
+
+// ---- Scripted input
+
+struct Delivered {
+  u32 code;
+  u64 parameter;
+  std::vector<u8> keys;
+  i64 value;  // the clicked control's value as the handler saw it
+  u64 millis;
+};
+std::vector<Delivered> gDelivered;
+int gPumpInsideFirstKey;
+
+std::vector<u8> HeldKeys() {
+  u8 keys[8];
+  u32 count = 99;
+  EXPECT_EQ(gCoreFunction->GetKeys(keys, &count), 0);
+  return std::vector<u8>(keys, keys + count);
+}
+
+i32 RecordingHandler(HostMessage *message) {
+  Delivered d{message->code, message->parameter, {}, 0, emu::State().virtualMillis};
+  if (message->code == kCodeKeyDown) d.keys = HeldKeys();
+  if (message->code == kCodeControl) d.value = gCoreFunction->GetControlValue(message->parameter);
+  gDelivered.push_back(d);
+  if (message->code == kCodeKeyDown && gPumpInsideFirstKey-- == 1) {
+    gCoreFunction->ProcessEvents();
+    // Back in the outer key-down, its own keys are held again.
+    gDelivered.push_back({0, 0, HeldKeys(), 0, 0});
+  }
+  return 0;
+}
+
+class ScriptedInputTest : public ::testing::Test {
+ protected:
+  void Boot(const emu::Json &input) {
+    emu::Json fixture = testing_support::MinimalMachineFixture();
+    fixture["input"] = input;
+    testing_support::BootTestMachine(fixture);
+    gDelivered.clear();
+    gPumpInsideFirstKey = 0;
+    u64 registration;
+    ASSERT_EQ(gCoreFunction->InstallMessageHandler(nullptr, RecordingHandler, &registration), 0);
+  }
+  void PumpUntil(double seconds) {
+    while (emu::State().virtualMillis < u64(seconds * 1000)) gCoreFunction->ProcessEvents();
+  }
+};
+
+TEST_F(ScriptedInputTest, KeyChordsArriveAtTheirTimesWithModifiersFirst) {
+  Boot({{{"at", 0.5}, {"keys", {"s", "Shift"}}},
+        {{"at", 0.2}, {"keys", {"Command", "Control", "v"}}},
+        {{"at", 1.0}, {"keys", {"Return"}}}});
+  EXPECT_TRUE(HeldKeys().empty());
+  PumpUntil(2);
+  ASSERT_EQ(gDelivered.size(), 3u);
+  // In script order: the second entry waits for the first.
+  EXPECT_EQ(gDelivered[0].keys, (std::vector<u8>{0xE1, 0x16}));
+  EXPECT_EQ(gDelivered[0].millis, 500u);
+  EXPECT_EQ(gDelivered[1].keys, (std::vector<u8>{0xE3, 0xE0, 0x19}));
+  EXPECT_EQ(gDelivered[1].millis, 500u);
+  EXPECT_EQ(gDelivered[2].keys, (std::vector<u8>{0x28}));
+  EXPECT_EQ(gDelivered[2].millis, 1000u);
+  for (const Delivered &d : gDelivered) EXPECT_EQ(d.code, kCodeKeyDown);
+  EXPECT_TRUE(HeldKeys().empty());
+  EXPECT_EQ(testing_support::JournalOf("input.keys").size(), 3u);
+}
+
+TEST_F(ScriptedInputTest, InputReachesAHandlerThatPumpsInsideAKeyDown) {
+  Boot({{{"keys", {"r"}}}, {{"keys", {"Shift", "3"}}}});
+  gPumpInsideFirstKey = 1;
+  gCoreFunction->ProcessEvents();
+  ASSERT_EQ(gDelivered.size(), 3u);
+  EXPECT_EQ(gDelivered[0].keys, (std::vector<u8>{0x15}));
+  EXPECT_EQ(gDelivered[1].keys, (std::vector<u8>{0xE1, 0x20}));
+  EXPECT_EQ(gDelivered[2].keys, (std::vector<u8>{0x15}));
+}
+
+TEST_F(ScriptedInputTest, ClicksWaitForTheirScreenStateAndTheirControl) {
+  Boot({{{"after", {{"shown", "Done"}}},
+         {"delay", 0.25},
+         {"click", {{"text", "Restart"}, {"kind", "BTTN"}}}}});
+  ASSERT_EQ(gCoreFunction->OpenGui(), 0);
+  Control restart = gCoreFunction->CreateControl(0, kControlButton, 0, 0, 0, 80, 20, 0, "Restart");
+  PumpUntil(1);
+  EXPECT_TRUE(gDelivered.empty());
+  Control done = gCoreFunction->CreateControl(0, kControlStatic, 0, 0, 40, 80, 20, 0, "Done");
+  gCoreFunction->HideControl(restart);
+  u64 shownAt = emu::State().virtualMillis;
+  PumpUntil(2);
+  EXPECT_TRUE(gDelivered.empty());
+  gCoreFunction->ShowControl(restart);
+  u64 restartShownAt = emu::State().virtualMillis;
+  PumpUntil(3);
+  ASSERT_EQ(gDelivered.size(), 1u);
+  EXPECT_EQ(gDelivered[0].code, kCodeControl);
+  EXPECT_EQ(gDelivered[0].parameter, restart);
+  EXPECT_GE(gDelivered[0].millis, shownAt + 250);
+  EXPECT_LE(gDelivered[0].millis, restartShownAt + 2);
+  (void)done;
+}
+
+TEST_F(ScriptedInputTest, AClickOnACheckBoxTogglesItFirst) {
+  Boot({{{"click", {{"text", "Loop tests by:"}}}},
+        {{"at", 0.5}, {"click", {{"text", "Loop tests by:"}}}}});
+  ASSERT_EQ(gCoreFunction->OpenGui(), 0);
+  Control box =
+      gCoreFunction->CreateControl(0, kControlCheckBox, 0, 0, 0, 120, 20, 0, "Loop tests by:");
+  if (!box) GTEST_SKIP() << "the emulated GUI makes no check boxes yet";
+  PumpUntil(1);
+  ASSERT_EQ(gDelivered.size(), 2u);
+  EXPECT_EQ(gDelivered[0].value, 1);
+  EXPECT_EQ(gDelivered[1].value, 0);
+}
+
+TEST_F(ScriptedInputTest, EntriesBelongToTheirBoot) {
+  Boot({{{"keys", {"r"}}, {"boot", 2}}});
+  PumpUntil(1);
+  EXPECT_TRUE(gDelivered.empty());
+}
+
+TEST_F(ScriptedInputTest, BadEntriesAreRefusedWithTheirPlace) {
+  for (const emu::Json &input : {emu::Json{{{"keys", {"F13"}}}}, emu::Json{{{"at", 1}}},
+                                 emu::Json{{{"click", {{"text", "x"}}}, {"keys", {"a"}}}},
+                                 emu::Json{{{"click", {{"text", "x"}, {"kind", "BUTTON"}}}}},
+                                 emu::Json{{{"keys", {"a"}}, {"at", -1}}}}) {
+    emu::Json fixture = testing_support::MinimalMachineFixture();
+    fixture["input"] = input;
+    try {
+      testing_support::BootTestMachine(fixture);
+      ADD_FAILURE() << "accepted " << input.dump();
+    } catch (const std::runtime_error &error) {
+      EXPECT_NE(std::string(error.what()).find("input[0]"), std::string::npos) << error.what();
+    }
+  }
+}
+
+// ---- Scripted test modules
+
+struct RunSeen {
+  u32 category, code, origin;
+  u64 parameter;
+  std::vector<u8> payload;
+};
+std::vector<RunSeen> gRunSeen;
+bool gStopAtTrst;
+
+i32 TestHandler(HostMessage *message) {
+  const u8 *bytes = reinterpret_cast<const u8 *>(uintptr_t(message->payload));
+  gRunSeen.push_back({message->category, message->code, message->origin, message->parameter,
+                      std::vector<u8>(bytes, bytes + message->payloadLength)});
+  if (message->code == kCodeTestResult) {
+    // Payload memory is the handler's to write.
+    std::memset(reinterpret_cast<u8 *>(uintptr_t(message->payload)) + 4, 0, 4);
+    if (gStopAtTrst) return i32(kStatusAborted);
+  }
+  return 0;
+}
+
+class TestModuleTest : public ::testing::Test {
+ protected:
+  // Boots with the tests; the recording handler is registered unless the tool's is wanted.
+  void Boot(const emu::Json &tests, bool recording = true) {
+    emu::Json fixture = testing_support::MinimalMachineFixture();
+    fixture["tests"] = tests;
+    testing_support::BootTestMachine(fixture);
+    gRunSeen.clear();
+    gStopAtTrst = false;
+    u64 registration;
+    if (!recording) return;
+    ASSERT_EQ(gCoreFunction->InstallMessageHandler(nullptr, TestHandler, &registration), 0);
+  }
+  i32 Run(const char *package, u32 number, u64 context = 0xC0) {
+    HostTestRequest request{};
+    request.module = gCoreFunction->FindTestModule(package);
+    request.testNumber = number;
+    request.device = 0x77;
+    request.context = context;
+    return gCoreFunction->RunTest(&request, 0);
+  }
+};
+
+const emu::Json kMemoryScript = {
+    {"Memory",
+     {{"49",
+       {{"duration", 3},
+        {"status", "0x40000002"},
+        {"messages",
+         {{{"code", "PINF"},
+           {"origin", 1},
+           {"colour", 2},
+           {"value1", 1},
+           {"value2", 4},
+           {"text", "Pass 1"}},
+          {{"code", "XSTA"}, {"delay", 0.5}, {"text", "Sensor reading: 42"}},
+          {{"code", "TRST"}, {"result", "0x40000002"}, {"text", "DIMM0/A failed"}},
+          {{"code", "TERR"}, {"id", 8}, {"result", 3}, {"text", "late"}}}}}}}}};
+
+TEST_F(TestModuleTest, AScriptedTestSendsItsMessagesThenItsStatus) {
+  Boot(kMemoryScript);
+  u64 start = emu::State().virtualMillis;
+  EXPECT_EQ(u32(Run("Memory", 49)), 0x40000002u);
+  EXPECT_EQ(emu::State().virtualMillis - start, 3000u);
+  ASSERT_EQ(gRunSeen.size(), 4u);
+
+  const RunSeen &pinf = gRunSeen[0];
+  EXPECT_EQ(pinf.category, kCategoryProgress);
+  EXPECT_EQ(pinf.origin, 1u);
+  EXPECT_EQ(pinf.parameter, 0xC0u);
+  ASSERT_EQ(pinf.payload.size(), 284u);
+  ProgressPayload progress;
+  std::memcpy(&progress, pinf.payload.data(), sizeof progress);
+  EXPECT_EQ(progress.value1, 1);
+  EXPECT_EQ(progress.value2, 4);
+  EXPECT_STREQ(progress.text, "Pass 1");
+  EXPECT_EQ(progress.colourStatus, 2u);
+
+  EXPECT_EQ(gRunSeen[1].category, kCategoryText);
+  EXPECT_EQ(gRunSeen[1].code, kCodeTextStatus);
+  EXPECT_EQ(std::string(gRunSeen[1].payload.begin(), gRunSeen[1].payload.end()),
+            std::string("Sensor reading: 42") + '\0');
+
+  TestResultPayload trst, terr;
+  ASSERT_EQ(gRunSeen[2].payload.size(), sizeof trst);
+  std::memcpy(&trst, gRunSeen[2].payload.data(), sizeof trst);
+  std::memcpy(&terr, gRunSeen[3].payload.data(), sizeof terr);
+  EXPECT_EQ(trst.testId, 49);
+  EXPECT_EQ(u32(trst.code), 0x40000002u);
+  EXPECT_STREQ(trst.text, "DIMM0/A failed");
+  EXPECT_EQ(terr.testId, 8);
+  EXPECT_EQ(terr.code, 3);
+
+  std::vector<emu::Json> ends = testing_support::JournalOf("test.end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["package"], "Memory");
+  EXPECT_EQ(ends[0]["stopped"], false);
+}
+
+TEST_F(TestModuleTest, AProgressWithoutOriginOneCarriesNoColour) {
+  Boot({{"Sensor", {{"1", {{"messages", {{{"code", "PINF"}, {"text", "plain"}}}}}}}}});
+  EXPECT_EQ(Run("Sensor", 1), 0);
+  ASSERT_EQ(gRunSeen.size(), 1u);
+  EXPECT_EQ(gRunSeen[0].payload.size(), 280u);
+}
+
+TEST_F(TestModuleTest, AStopRequestEndsTheTestAtOnce) {
+  Boot(kMemoryScript);
+  gStopAtTrst = true;
+  EXPECT_EQ(u32(Run("Memory", 49)), kStatusAborted);
+  EXPECT_EQ(gRunSeen.size(), 3u);
+  EXPECT_EQ(testing_support::JournalOf("test.end").at(0)["stopped"], true);
+}
+
+TEST_F(TestModuleTest, TestsNotListedPassAndModulesAreFoundByKey) {
+  Boot(kMemoryScript);
+  EXPECT_EQ(gCoreFunction->FindTestModule("Memory"), gCoreFunction->FindTestModule("Memory"));
+  EXPECT_NE(gCoreFunction->FindTestModule("Memory"), gCoreFunction->FindTestModule("Battery"));
+  EXPECT_EQ(gCoreFunction->FindTestModule(""), 0u);
+  EXPECT_EQ(Run("Memory", 50), 0);
+  EXPECT_EQ(Run("Battery", 49), 0);
+  EXPECT_TRUE(gRunSeen.empty());
+  HostTestRequest unknown{};
+  unknown.module = 12345;
+  EXPECT_EQ(u32(gCoreFunction->RunTest(&unknown, 0)), kStatusNotFound);
+}
+
+TEST_F(TestModuleTest, TheToolsHandlerKeepsAScriptedResultAndHonoursItsStopRequest) {
+  Boot(kMemoryScript, false);
+  testing_support::NewToolState();
+  g->debugLevel = 15;
+  g->trimMessageText = 1;
+  ASSERT_EQ(Install_TESK_Handler(), 0);
+  EXPECT_EQ(u32(Run("Memory", 49)), 0x40000002u);
+  EXPECT_EQ(g->testResultCode, 0x40000002u);
+  EXPECT_STREQ(g->testResultText, "DIMM0/A failed");
+  EXPECT_EQ(g->testErrorCode, 3u);
+  EXPECT_STREQ(g->runMessages[1], "Sensor reading: 42");
+
+  g->runMessageCount = 0;
+  g->stopRequested = 1;
+  EXPECT_EQ(u32(Run("Memory", 49)), kStatusAborted);
+  EXPECT_EQ(g->runMessageCount, 1u);
+  message_tests::FreeToolState();
+}
+
+TEST_F(TestModuleTest, BadScriptsAreRefusedWithTheirPlace) {
+  struct Case {
+    emu::Json tests;
+    const char *place;
+  } const cases[] = {
+      {{{"Memory", {{"first", emu::Json::object()}}}}, "tests.Memory.first"},
+      {{{"Memory", {{"1", {{"messages", {{{"code", "ABCD"}}}}}}}}}, "tests.Memory.1.messages[0]"},
+      {{{"Memory", {{"1", {{"status", "bad"}}}}}}, "tests.Memory.1.status"},
+      {{{"Memory", {{"1", {{"duration", -2}}}}}}, "tests.Memory.1"},
+  };
+  for (const Case &c : cases) {
+    emu::Json fixture = testing_support::MinimalMachineFixture();
+    fixture["tests"] = c.tests;
+    try {
+      testing_support::BootTestMachine(fixture);
+      ADD_FAILURE() << "accepted " << c.tests.dump();
+    } catch (const std::runtime_error &error) {
+      EXPECT_NE(std::string(error.what()).find(c.place), std::string::npos) << error.what();
+    }
+  }
+}
+
+}  // namespace

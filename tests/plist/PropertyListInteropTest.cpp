@@ -1,0 +1,162 @@
+// Interoperation with independent readers and writers: Python's plistlib
+// reads what our writer writes (also after plistutil has turned it into the
+// binary form), and our reader reads what xml.etree.ElementTree writes.
+// The texts are made at test time; without python3 or plistutil the checks
+// that need them are skipped with a message.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "PlistTestHelpers.h"
+
+namespace {
+
+using namespace plist_test;
+
+const std::string kScript = std::string(VEK_SOURCE_DIR) + "/tests/plist/plist_interop.py";
+
+// Values every direction must carry unchanged. No text starts with a byte the
+// reader passes over (1 to 10, 128 to 255).
+const Json kValues = Json::parse(R"json([
+  ["dict", [
+    ["name", ["string", "Velto & Pexa <tools> \"quoted\" 'single' >"]],
+    ["empty", ["string", ""]],
+    ["", ["dict", [["under an empty key", ["string", "x"]]]]],
+    ["key & <escapes>", ["string", "keys escape too"]],
+    ["negative", ["integer", "-42"]],
+    ["big", ["integer", "9223372036854775807"]],
+    ["ratio", ["real", "1.5"]],
+    ["small", ["real", "-0.25"]],
+    ["when", ["date", "2024-05-06T07:08:09Z"]],
+    ["yes", ["true"]],
+    ["no", ["false"]],
+    ["list", ["array", [["string", "a"], ["integer", "1"], ["array", []], ["dict", []], ["true"],
+                        ["array", [["false"], ["string", "deep"]]]]]],
+    ["nested", ["dict", [["inner", ["dict", [["text", ["string", "Gr\u00fc\u00dfe, na\u00efve \u2713"]]]]]]]],
+    ["emptyDict", ["dict", []]],
+    ["emptyArray", ["array", []]],
+    ["spaces", ["string", " lead and trail "]],
+    ["literal entity", ["string", "&amp; is text here"]]
+  ]],
+  ["array", [["string", "root array"], ["integer", "0"], ["dict", [["k", ["string", "v"]]]]]],
+  ["dict", []]
+])json");
+
+bool HavePython() {
+  return std::system("python3 -c 'import plistlib, xml.etree.ElementTree' >/dev/null 2>&1") == 0;
+}
+
+bool HavePlistutil() { return std::system("plistutil --help >/dev/null 2>&1") == 0; }
+
+// Runs a command and gives its standard output; fails the test on a non-zero exit.
+std::string RunCommand(const std::string &command) {
+  std::string output;
+  FILE *pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    ADD_FAILURE() << "cannot run " << command;
+    return output;
+  }
+  char chunk[4096];
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
+  int status = pclose(pipe);
+  EXPECT_EQ(status, 0) << command;
+  return output;
+}
+
+class PlistInteropTest : public PlistTest {
+ protected:
+  void SetUp() override {
+    PlistTest::SetUp();
+    if (!HavePython())
+      GTEST_SKIP() << "python3 with plistlib is not installed: interoperation not checked";
+    std::string pattern = (emu::fs::path(testing::TempDir()) / "plist-interop-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!dir_.empty()) emu::fs::remove_all(dir_, ignored);
+    PlistTest::TearDown();
+  }
+  std::string File(const std::string &name) const { return (dir_ / name).string(); }
+  static void Write(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string ReadFile(const std::string &path) {
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+  }
+  // plistlib's reading of a file, in canonical form.
+  Json Load(const std::string &path) const {
+    return Json::parse(RunCommand("python3 '" + kScript + "' load '" + path + "'"));
+  }
+
+  emu::fs::path dir_;
+};
+
+TEST_F(PlistInteropTest, PlistlibReadsOurTexts) {
+  int index = 0;
+  for (const Json &value : kValues) {
+    PlistNode *tree = BuildFromCanonical(value);
+    std::string path = File("ours" + std::to_string(index++) + ".plist");
+    Write(path, WriteText(tree));
+    deletePlist(&tree);
+    EXPECT_EQ(Load(path), value) << ReadFile(path);
+  }
+}
+
+TEST_F(PlistInteropTest, PlistlibReadsOurTextsAfterConversionToBinary) {
+  if (!HavePlistutil())
+    GTEST_SKIP() << "plistutil (libplist-utils) is not installed: binary form not checked";
+  int index = 0;
+  for (const Json &value : kValues) {
+    PlistNode *tree = BuildFromCanonical(value);
+    std::string xml = File("ours" + std::to_string(index) + ".plist");
+    std::string binary = File("ours" + std::to_string(index++) + ".bplist");
+    Write(xml, WriteText(tree));
+    deletePlist(&tree);
+    RunCommand("plistutil -i '" + xml + "' -o '" + binary + "' -f bin");
+    EXPECT_EQ(ReadFile(binary).rfind("bplist", 0), 0u);
+    EXPECT_EQ(Load(binary), value);
+  }
+}
+
+TEST_F(PlistInteropTest, OurReaderReadsElementTreeTexts) {
+  int index = 0;
+  for (const Json &value : kValues) {
+    std::string valueFile = File("value" + std::to_string(index) + ".json");
+    Write(valueFile, value.dump());
+    for (const char *layout : {"spaces", "flat", "crlf"}) {
+      std::string path = File(std::string(layout) + std::to_string(index) + ".plist");
+      RunCommand("python3 '" + kScript + "' etree " + layout + " '" + valueFile + "' '" + path +
+                 "'");
+      std::string text = ReadFile(path);
+      PlistNode *tree = ReadText(text);
+      ASSERT_NE(tree, nullptr) << layout << "\n" << text;
+      EXPECT_EQ(tree->type, kPlistDocument);
+      EXPECT_EQ(Canonical(RootOf(tree)), value) << layout << "\n" << text;
+      deletePlist(&tree);
+    }
+    ++index;
+  }
+  EXPECT_EQ(UnrecognisedMessages(), 0);
+}
+
+TEST_F(PlistTest, OurReaderReadsBackOurTextsToTheSameValues) {
+  for (const Json &value : kValues) {
+    PlistNode *tree = BuildFromCanonical(value);
+    std::string text = WriteText(tree);
+    deletePlist(&tree);
+    PlistNode *back = ReadText(text);
+    ASSERT_NE(back, nullptr) << text;
+    EXPECT_EQ(Canonical(RootOf(back)), value);
+    EXPECT_EQ(WriteText(back), text);
+    deletePlist(&back);
+  }
+}
+
+}  // namespace

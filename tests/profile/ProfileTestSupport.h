@@ -1,0 +1,25 @@
+// A booted test machine with a probed device tree and a fresh state record,
+// for the hardware-profile tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ToolTestSupport.h"
+
+namespace profile_test {
+
+// Boots a machine of this model and board with these devices, probes it into
+// g->deviceList and sets the machine identity in g.
+void BootProfileMachine(const char *model, const char *boardId, const emu::Json &devices);
+
+// The probed devices in list order.
+std::vector<Device> ProbedDevices();
+
+// Appends a sensor record with this key (and node), as the profile walk does.
+SensorRecord *NewSensor(const char *key, Device node = 0);
+
+// Sets the machine identity in g without booting.
+void SetIdentity(const char *model, const char *boardId);
+
+}  // namespace profile_test

@@ -1,0 +1,34 @@
+#include "GatewaydProcess.h"
+
+#include <fstream>
+
+#include "Emulator.h"
+
+namespace testing_support {
+
+GatewaydProcess::GatewaydProcess(const std::filesystem::path &record,
+                                 const std::vector<std::string> &flags)
+    : record_(record) {
+  emu::GatewaydChild child = emu::SpawnGatewayd(record, flags);
+  pid_ = child.pid;
+  port_ = child.port;
+}
+
+GatewaydProcess::~GatewaydProcess() { Stop(); }
+
+void GatewaydProcess::Stop() {
+  emu::EndGatewayd(pid_);
+  pid_ = 0;
+}
+
+std::vector<nlohmann::json> GatewaydProcess::Records() const { return ReadJsonLines(record_); }
+
+std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path &file) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+}  // namespace testing_support
