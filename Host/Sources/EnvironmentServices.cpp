@@ -220,9 +220,25 @@ i32 GetEnvironmentValue(const char *name, void *buffer, u32 size) {
   return 0;
 }
 
+// "use-override-file" names a file in the host's own override folder: only a
+// bare file name is taken, so the value cannot lead anywhere else.
+bool IsBareFileName(const u8 *bytes, u32 size) {
+  std::string name(reinterpret_cast<const char *>(bytes), size);
+  name = name.substr(0, name.find('\0'));
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\:") == std::string::npos;
+}
+
 i32 SetEnvironmentValue(const char *name, const void *data, u32 size) {
   if (!name || (size && !data)) return kStatusInvalidParameter;
   const u8 *bytes = static_cast<const u8 *>(data);
+  if (std::string(name) == "use-override-file" && !IsBareFileName(bytes, size)) {
+    Json fields = ValueFields(bytes, size);
+    fields["name"] = name;
+    fields["refused"] = true;
+    JournalEvent("environment", fields);
+    return kStatusInvalidParameter;
+  }
   sEnvironment[name].assign(bytes, bytes + size);
   Json fields = ValueFields(bytes, size);
   fields["name"] = name;

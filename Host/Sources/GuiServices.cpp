@@ -41,6 +41,7 @@ constexpr KindStyle kKinds[] = {
     {kControlTextView,    false, -1,       0x808080},
     {kControlButton,      false, 0xDEDEDE, 0x404040},
     {kControlPicture,     false, -1,       -1},
+    {kControlCheckBox,    true,  -1,       0x404040},
 };
 // clang-format on
 constexpr u32 kProgressColour = 0x2060FF;
@@ -473,6 +474,7 @@ void DescribeTree(const std::vector<Control> &ids, i32 originX, i32 originY, int
     out << std::string(size_t(depth) * 2, ' ') << KindName(c->kind) << ' ' << x << ',' << y << ' '
         << c->width << 'x' << c->height << ' ' << Quote(c->text);
     if (c->kind == kControlProgressBar) out << " value=" << c->value << " max=" << c->maximum;
+    if (c->kind == kControlCheckBox) out << " value=" << c->value;
     if (c->textColour >= 0) out << " text=" << Hex6(u32(c->textColour));
     if (c->backColour >= 0) out << " back=" << Hex6(u32(c->backColour));
     if (c->kind != kControlPicture && c->kind != kControlProgressBar)

@@ -169,6 +169,10 @@ i32 DataCollectionMgr_logSavedData() {
 }
 
 void CloseMainLog() {
+  // The start-up closes the log and then data collection, which closes it
+  // again; a log that was never started has nothing to end.
+  if (g->logEnded || !(g->logNamed || g->logNamed2)) return;
+  g->logEnded = 1;
   CopyToField(g->logLineBuffer, kEndOfLogLine);
   AddNAToLogBuffer(g->logLineBuffer, kLogLineSize);
   u8 network = NetworkBoot();

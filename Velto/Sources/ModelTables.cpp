@@ -35,11 +35,7 @@ constexpr char kBoardTarNex3_1[] = "Vek-F0A2C4E6";
 
 }  // namespace
 
-u8 BoardInBoardList(const BoardList &list) {
-  // An unknown board identifier would match every list over a length of 0.
-  if (g->boardIdLength == 0) return 0;
-  return BoardInList(list.boards, list.count);
-}
+u8 BoardInBoardList(const BoardList &list) { return BoardInList(list.boards, list.count); }
 
 u8 ModelInFamily(const char *family) {
   u64 length = gCoreFunction->StringLength(family);

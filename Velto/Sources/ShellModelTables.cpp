@@ -12,6 +12,7 @@ const char *const kBoardsWithOsVersionVariable[1] = {
 };
 
 u8 BoardInList(const char *const *list, u32 count) {
+  if (g->boardIdLength == 0) return 0;
   for (u32 i = 0; i < count; ++i)
     if (gCoreFunction->CompareStringsN(g->boardId, list[i], g->boardIdLength) == 0) return 1;
   return 0;

@@ -264,11 +264,18 @@ TEST_F(DataLogTest, EndOfLogOnTheFile) {
   EXPECT_EQ(lines.back(), kEndOfLog);
   EXPECT_EQ(Tabs(lines.back()), 33);
 
-  // Closing data collection writes the line once more, then no file stays open.
+  // The start-up then closes data collection: the log still ends once and no
+  // file stays open.
   CloseDataCollectionManager();
   EXPECT_EQ(FileLines().back(), kEndOfLog);
-  EXPECT_EQ(FileLines().size(), 6u);
+  EXPECT_EQ(FileLines().size(), 5u);
   EXPECT_TRUE(Host().openFiles.empty());
+}
+
+TEST_F(DataLogTest, ALogNeverStartedGetsNoEnd) {
+  CloseMainLog();
+  CloseDataCollectionManager();
+  EXPECT_TRUE(FileLines().empty());
 }
 
 TEST_F(DataLogTest, EndOfLogOnANetworkStartClosesTheGateway) {

@@ -76,6 +76,27 @@ TEST_F(EnvironmentTest, SetStoresAndJournals) {
   EXPECT_EQ(events[0]["size"], 9);
 }
 
+TEST_F(EnvironmentTest, OverrideFileTakesOnlyABareFileName) {
+  struct Case {
+    const char *value;
+    bool accepted;
+  } const cases[] = {
+      {"Vek-94C1A0E37B25D6F8.bof", true}, {"", false},        {"..", false},
+      {"../etc/passwd", false},           {"a/b.bof", false}, {"a\\b.bof", false},
+      {"C:x.bof", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.value);
+    i32 status = t->SetEnvironmentValue("use-override-file", c.value,
+                                        u32(std::strlen(c.value) + 1));
+    EXPECT_EQ(status == 0, c.accepted);
+  }
+  char text[64];
+  EXPECT_EQ(t->GetEnvironmentValue("use-override-file", text, sizeof text), 0);
+  EXPECT_STREQ(text, "Vek-94C1A0E37B25D6F8.bof");
+  EXPECT_EQ(testing_support::JournalOf("environment").back()["refused"], true);
+}
+
 TEST_F(EnvironmentTest, UnknownObjectValueIsAFixtureError) {
   emu::Json fixture = MachineFixture();
   fixture["environment"]["mystery"] = {{"x", 1}};

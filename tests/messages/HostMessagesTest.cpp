@@ -202,7 +202,7 @@ TEST_F(ScriptedInputTest, AClickOnACheckBoxTogglesItFirst) {
   ASSERT_EQ(gCoreFunction->OpenGui(), 0);
   Control box =
       gCoreFunction->CreateControl(0, kControlCheckBox, 0, 0, 0, 120, 20, 0, "Loop tests by:");
-  if (!box) GTEST_SKIP() << "the emulated GUI makes no check boxes yet";
+  ASSERT_NE(box, 0u);
   PumpUntil(1);
   ASSERT_EQ(gDelivered.size(), 2u);
   EXPECT_EQ(gDelivered[0].value, 1);
