@@ -144,9 +144,10 @@ i64 StringToInteger(const char *text) {
   while (*text == ' ' || *text == '\t') ++text;
   bool negative = false;
   if (*text == '-' || *text == '+') negative = *text++ == '-';
-  i64 value = 0;
-  while (*text >= '0' && *text <= '9') value = value * 10 + (*text++ - '0');
-  return negative ? -value : value;
+  // Digits past the 64-bit range wrap, as the host's own arithmetic does.
+  u64 value = 0;
+  while (*text >= '0' && *text <= '9') value = value * 10 + u64(*text++ - '0');
+  return i64(negative ? 0 - value : value);
 }
 
 constexpr u8 kPoison = 0xA5;  // new blocks are not cleared: a missing clear shows up

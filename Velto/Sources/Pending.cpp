@@ -6,9 +6,6 @@
 #include "TdfRecords.h"
 #include "TextFields.h"
 
-TdfGlobals *gTDFGlobal;
-ParsingGlobals *gParsingGlobals;
-
 namespace {
 
 constexpr u32 kDebugLevelQuiet = 3;
@@ -35,10 +32,61 @@ void InitSharedGlobals() {
   g->firmwareVariableGuid = kFirmwareVariableGuid;
 }
 
+// The fixed stand-alone package table the test-definition lines are filed
+// into, by package id.
+const char *const kPackageTable[][2] = {
+    {"Custom", ""},
+    {"Chipset", ""},
+    {"Nimbet", ""},
+    {"Display", ""},
+    {"DisplayPort", "Display Port"},
+    {"DisplayTimingController", "Display Timing Controller"},
+    {"Battery", ""},
+    {"BootROM", ""},
+    {"Camera", ""},
+    {"HardDrive", "Hard Drive"},
+    {"IRPort", "IR Port"},
+    {"Memory", ""},
+    {"Motor", "Fan Motor"},
+    {"MLB", "Logic Board"},
+    {"Processor", ""},
+    {"VideoController", "Video Controller"},
+    {"EthernetController", "Ethernet Controller"},
+    {"Keyboard", ""},
+    {"SATA", ""},
+    {"Sensor", ""},
+    {"SDCardReader", "SDCard Reader"},
+    {"HCU", ""},
+    {"Thunderbolt", ""},
+    {"Trackpad", ""},
+};
+constexpr u16 kPackageTableCount = sizeof kPackageTable / sizeof kPackageTable[0];
+
+void SetupPackageInfo() {
+  TdfGlobals *t = gTDFGlobal;
+  if (!t) return;
+  t->sePackageCount = t->sePackageCapacity = 0;
+  t->saPackageCount = t->saPackageCapacity = kPackageTableCount;
+  t->saPackages =
+      static_cast<TdfPackage *>(AllocateZeroed(u64(kPackageTableCount) * sizeof(TdfPackage)));
+  if (!t->saPackages) {
+    gCoreFunction->DebugPrint("ASSERT, FILE:%s LINE#:%d\n", "Velto_tests", 125);
+    gCoreFunction->Exit(1);
+    return;
+  }
+  for (u16 i = 0; i < kPackageTableCount; ++i) {
+    TdfPackage *p = &t->saPackages[i];
+    p->index = i;
+    CopyToField(p->name, kPackageTable[i][0]);
+    CopyToField(p->uiName.label, kPackageTable[i][1]);
+  }
+}
+
 // Until the package table chooses by board identifier, every board gets the
 // one file the bundle carries.
 void SetupParsingGlobals() {
   if (gParsingGlobals) gCoreFunction->CopyString(gParsingGlobals->tdfName, "Velto_8.tdf");
+  SetupPackageInfo();
 }
 
 void CountModules() {}
@@ -55,24 +103,6 @@ i32 ChargerConnected() {
   if (!g->adapterNode || !ReadDeviceProperty(g->adapterNode, "is-charger-connected", value))
     return -1;
   return gCoreFunction->CompareStrings(value, "TRUE") == 0;
-}
-
-// ---- Test definitions: the parsing globals and the loading chain.
-void InitParsingGlobals() {
-  gTDFGlobal = static_cast<TdfGlobals *>(AllocateZeroed(sizeof(TdfGlobals)));
-  gParsingGlobals = static_cast<ParsingGlobals *>(AllocateZeroed(sizeof(ParsingGlobals)));
-  if (gParsingGlobals) gParsingGlobals->runModeMask = 1;
-}
-
-// Until the grammar exists, a test-definition file counts as loaded when the
-// bundle has it; its tests are not read.
-i32 XF_TDF_Initialize(const char *name) {
-  char path[512];
-  gCoreFunction->FormatString(path, sizeof path, "Velto.dmod\\Contents\\Resources\\%s", name);
-  File file = gCoreFunction->OpenFile(path, "r");
-  if (!file) return i32(kStatusNotFound);
-  gCoreFunction->CloseFile(file);
-  return 0;
 }
 
 void FillInTestData(u32, u32 *, TdfPackage *) {}

@@ -4,11 +4,13 @@
 // source's header and the callers include that header instead.
 #pragma once
 
+#include "TdfRecords.h"
 #include "ToolState.h"
 
 // Diagnostic tests.
 void InitSharedGlobals();
 void SetupParsingGlobals();
+void SetupPackageInfo();
 void CountModules();
 void RunVelto_Tests();
 void GetPowerHistory();
@@ -17,20 +19,7 @@ bool IsConsumedResult();
 void InitializeBatteryData();
 i32 ChargerConnected();
 
-// Test definitions.
-void InitParsingGlobals();
-i32 XF_TDF_Initialize(const char *name);
-// The fields of the package, device and test records that the message
-// handler reads, until the records themselves are built.
-struct TdfPackage {
-  char name[260];
-};
-struct TdfDevice {
-  TdfPackage *package;
-};
-struct TdfTest {
-  u32 testNumber;
-};
+// Test definitions: attaching tests to devices.
 void FillInTestData(u32 packageCount, u32 *validTestTotal, TdfPackage *packages);
 void FillInDeviceUIInfo(u32 packageCount, TdfPackage *packages);
 u8 IsTRUEVal(const char *value);

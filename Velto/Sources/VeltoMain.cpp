@@ -11,6 +11,7 @@
 #include "ShellModelTables.h"
 #include "StatusWindow.h"
 #include "TdfRecords.h"
+#include "TestDefinitionLoading.h"
 #include "TestLog.h"
 
 ToolState *g;

@@ -99,7 +99,8 @@ TEST(VeltoStartup, ProbeFailureReturnsWithoutLoadingTestDefinitions) {
 
 TEST(VeltoStartup, MissingTestDefinitionFileIsReported) {
   auto machine = e2e::DeriveMachine("portable", "no-tdf", [](Json &fixture) {
-    fixture["toolVolume"]["omit"] = Json::array({"Velto.dmod/Contents/Resources/Velto_8.tdf"});
+    fixture["toolVolume"]["omit"] = Json::array(
+        {"Velto.dmod/Contents/Velto_8.tdf", "Velto.dmod/Contents/Resources/Velto_8.tdf"});
   });
   auto run = e2e::RunVelto(machine, "startup-no-tdf", {"--until", "10"});
   ASSERT_EQ(run.exitCode, 0) << run.output;

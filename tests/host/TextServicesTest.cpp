@@ -50,6 +50,9 @@ TEST(TextServices, CopyCompareAndConvert) {
   EXPECT_EQ(t->StringToInteger("  -42x"), -42);
   EXPECT_EQ(t->StringToInteger("+7"), 7);
   EXPECT_EQ(t->StringToInteger("x1"), 0);
+  // Digits past the 64-bit range wrap instead of overflowing.
+  EXPECT_EQ(t->StringToInteger("18446744073709551617"), 1);
+  EXPECT_EQ(t->StringToInteger("-9223372036854775808"), INT64_MIN);
   EXPECT_EQ(t->FindString("hello", "zz"), nullptr);
   u64 rem = 0;
   EXPECT_EQ(t->DivideU64(17, 5, &rem), 3u);

@@ -1,0 +1,88 @@
+// Velto's start-up loads the shipped test definitions; a broken file is
+// reported with its status.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "ContainerPacking.h"
+#include "E2eSupport.h"
+
+namespace {
+
+using e2e::Json;
+
+std::vector<std::string> StatusTexts(const e2e::TeskRun &run) {
+  std::vector<std::string> texts;
+  for (const auto &event : e2e::Events(run, "gui.text"))
+    if (event.value("kind", "") == "STAT") texts.push_back(event.value("text", ""));
+  return texts;
+}
+
+bool Shows(const std::vector<std::string> &texts, const std::string &text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+bool ShowsAProblem(const std::vector<std::string> &texts) {
+  return std::any_of(texts.begin(), texts.end(), [](const std::string &text) {
+    return text.rfind("TDF ", 0) == 0;
+  });
+}
+
+TEST(TestDefinitionStartup, TheShippedFileLoadsOnThePortable) {
+  auto run = e2e::RunVelto(e2e::FixtureMachine("portable"), "tdf-shipped", {"--until", "10"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto texts = StatusTexts(run);
+  EXPECT_FALSE(ShowsAProblem(texts)) << run.output;
+  EXPECT_TRUE(Shows(texts, "Setting up windows.")) << run.output;
+}
+
+TEST(TestDefinitionStartup, ThePlainFileLoadsWhenTheCompressedOneIsMissing) {
+  auto machine = e2e::DeriveMachine("portable", "tdf-plain", [](Json &fixture) {
+    fixture["toolVolume"]["omit"] = Json::array({"Velto.dmod/Contents/Velto_8.tdf"});
+  });
+  auto run = e2e::RunVelto(machine, "tdf-plain", {"--until", "10"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto texts = StatusTexts(run);
+  EXPECT_FALSE(ShowsAProblem(texts)) << run.output;
+  EXPECT_TRUE(Shows(texts, "Setting up windows.")) << run.output;
+}
+
+// A bundle whose only file is a container with a check value that does not
+// fit: the loader reports that, not the later locations' "not found".
+TEST(TestDefinitionStartup, ACorruptFileIsReportedWithItsStatus) {
+  e2e::fs::path bundle = e2e::ScratchDir("bundle-tdf-corrupt");
+  e2e::fs::remove_all(bundle);
+  e2e::fs::copy(VEK_BUNDLE_DIR, bundle, e2e::fs::copy_options::recursive);
+  std::string text = "TEST\tBattery\tDIAG\tBATT\tSA__\t30\tBattery\tBattery Check\tChecks.\n";
+  std::vector<u8> packed = emu::PackContainer(std::vector<u8>(text.begin(), text.end()));
+  packed[8] ^= 0xFF;
+  std::ofstream(bundle / "Velto.dmod" / "Contents" / "Velto_8.tdf", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char *>(packed.data()), std::streamsize(packed.size()));
+  e2e::fs::remove(bundle / "Velto.dmod" / "Contents" / "Resources" / "Velto_8.tdf");
+  auto run = e2e::RunVelto(e2e::FixtureMachine("portable"), "tdf-corrupt",
+                           {"--until", "10", "--tool", (bundle / "Velto.dmod").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto texts = StatusTexts(run);
+  EXPECT_TRUE(Shows(texts, "TDF problem 8000001b [Velto_8.tdf]\n")) << run.output;
+  EXPECT_FALSE(Shows(texts, "Setting up windows.")) << run.output;
+}
+
+// A grammar failure that ends the parse with a status is shown the same way.
+// A network start reads the file from the boot server, as plain text.
+TEST(TestDefinitionStartup, AFileTheGrammarRefusesIsReportedWithItsStatus) {
+  auto machine = e2e::DeriveMachine("portable", "tdf-refused", [](Json &fixture) {
+    fixture["networkBoot"] = true;
+    fixture["bootServer"] = "server";
+  });
+  e2e::fs::create_directories(machine / "server");
+  std::ofstream(machine / "server" / "Velto_8.tdf")
+      << "TEST\tBattery\tDIAG\tBATT\tSA__\t30\tBattery\tBattery Check\tChecks.\tdo-result-code\n"
+      << "TEST\tBattery\tDIAG\tBATT\tSA__\t31\tBattery\tCharge Check\tChecks.\n";
+  auto run = e2e::RunVelto(machine, "tdf-refused", {"--until", "10"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Shows(StatusTexts(run), "TDF problem ffffdec7 [Velto_8.tdf]\n")) << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The test-definition file the bundle ships, plain and compressed.
+#include <string>
+
+#include "Pending.h"
+#include "TdfTestSupport.h"
+
+namespace {
+
+class ShippedFileTest : public tdf_test::ParserTest {
+ protected:
+  void SetUp() override {
+    testing_support::BootFixtureMachine("portable");
+    testing_support::NewToolState();
+    gCoreFunction->GetEnvironmentValue("system-id", g->boardId, sizeof g->boardId);
+    g->boardIdLength = u16(gCoreFunction->StringLength(g->boardId));
+    InitParsingGlobals();
+  }
+
+  // Loads and parses the file at path (on the tool volume); the dump after.
+  std::string LoadAndDump(const char *path) {
+    InitParsingGlobals();
+    SetupPackageInfo();
+    char hint[kTdfHintSize] = "root";
+    u32 size = 0;
+    EXPECT_EQ(Load_TDF_Path(&size, path, hint), 0) << path;
+    EXPECT_STREQ(hint, path);
+    EXPECT_EQ(XF_TDF_Init(0, g->currentFileText, size), 0) << path;
+    return Dump();
+  }
+};
+
+TEST_F(ShippedFileTest, PlainAndCompressedGiveTheSameTests) {
+  std::string compressed = LoadAndDump("Velto.dmod\\Contents\\Velto_8.tdf");
+  std::string plain = LoadAndDump("Velto.dmod\\Contents\\Resources\\Velto_8.tdf");
+  EXPECT_EQ(compressed, plain);
+  // The depot-only and the interactive lines are not loaded; every other is.
+  EXPECT_EQ(plain.find("Processor Stress"), std::string::npos);
+  EXPECT_EQ(plain.find("Keyboard Key Check"), std::string::npos);
+  EXPECT_NE(plain.find("SA[6] Battery tests=2\n"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("SA[11] Memory tests=2\n"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("  test 1 \"Memory Pattern Check\" number=50 code=MEM_ kind=SA__ group=SA "
+                       "mode=\"DIAG\" selector=\"Memory\" description=\"Writes and reads back "
+                       "test patterns.\" loop=2\n"),
+            std::string::npos)
+      << plain;
+  u32 tests = 0;
+  for (u32 i = 0; i < gTDFGlobal->saPackageCount; ++i) tests += gTDFGlobal->saPackages[i].testCount;
+  EXPECT_EQ(tests, 22u);
+  EXPECT_EQ(TestLog().find("Found"), std::string::npos) << TestLog();
+}
+
+TEST_F(ShippedFileTest, XfTdfInitializeFindsTheCompressedFormFirst) {
+  SetupPackageInfo();
+  EXPECT_EQ(XF_TDF_Initialize("Velto_8.tdf"), 0);
+  EXPECT_EQ(gTDFGlobal->saPackages[6].testCount, 2);
+}
+
+}  // namespace
