@@ -15,21 +15,41 @@ namespace {
 constexpr const char *kThisBoard = "Vek-AAAA1111";
 
 std::string TestDefinitionText() {
-  static const char *const kPackages[] = {
-      "Custom",   "Chipset",   "Nimbet",          "Display",            "DisplayPort",
-      "DisplayTimingController", "Battery", "BootROM", "Camera",        "HardDrive",
-      "IRPort",   "Memory",    "Motor",           "MLB",                "Processor",
-      "VideoController", "EthernetController", "Keyboard", "SATA", "Sensor",
-      "SDCardReader", "HCU",   "Thunderbolt",     "Trackpad"};
+  static const char *const kPackages[] = {"Custom",
+                                          "Chipset",
+                                          "Nimbet",
+                                          "Display",
+                                          "DisplayPort",
+                                          "DisplayTimingController",
+                                          "Battery",
+                                          "BootROM",
+                                          "Camera",
+                                          "HardDrive",
+                                          "IRPort",
+                                          "Memory",
+                                          "Motor",
+                                          "MLB",
+                                          "Processor",
+                                          "VideoController",
+                                          "EthernetController",
+                                          "Keyboard",
+                                          "SATA",
+                                          "Sensor",
+                                          "SDCardReader",
+                                          "HCU",
+                                          "Thunderbolt",
+                                          "Trackpad"};
   std::string text;
   text.reserve(kRawFileBufferSize);
   for (unsigned i = 0;; ++i) {
-    std::string line = "TEST\t" + std::string(kPackages[i % 24]) + "\t" +
-                       (i % 5 == 0 ? "DIAG(Vek-BBBB2222,Vek-AAAA1111)" : "DIAG") + "\tSENS\tSA__\t" +
-                       std::to_string(i) + "\tSensor;type:Temperature;location:T" +
-                       std::to_string(i % 97) + "*\tTest " + std::to_string(i) +
-                       "\tReads the sensor and compares it with its limits." +
-                       (i % 3 == 0 ? "\tlaunch-run\n" : i % 7 == 0 ? "\tset-loop-count\t3\n" : "\n");
+    std::string line =
+        "TEST\t" + std::string(kPackages[i % 24]) + "\t" +
+        (i % 5 == 0 ? "DIAG(Vek-BBBB2222,Vek-AAAA1111)" : "DIAG") + "\tSENS\tSA__\t" +
+        std::to_string(i) + "\tSensor;type:Temperature;location:T" + std::to_string(i % 97) +
+        "*\tTest " + std::to_string(i) + "\tReads the sensor and compares it with its limits." +
+        (i % 3 == 0   ? "\tlaunch-run\n"
+         : i % 7 == 0 ? "\tset-loop-count\t3\n"
+                      : "\n");
     if (i % 50 == 0) line = "// Group " + std::to_string(i / 50) + "\n" + line;
     if (text.size() + line.size() > kRawFileBufferSize) break;
     text += line;

@@ -25,9 +25,8 @@ bool Shows(const std::vector<std::string> &texts, const std::string &text) {
 }
 
 bool ShowsAProblem(const std::vector<std::string> &texts) {
-  return std::any_of(texts.begin(), texts.end(), [](const std::string &text) {
-    return text.rfind("TDF ", 0) == 0;
-  });
+  return std::any_of(texts.begin(), texts.end(),
+                     [](const std::string &text) { return text.rfind("TDF ", 0) == 0; });
 }
 
 TEST(TestDefinitionStartup, TheShippedFileLoadsOnThePortable) {
@@ -58,7 +57,8 @@ TEST(TestDefinitionStartup, ACorruptFileIsReportedWithItsStatus) {
   std::string text = "TEST\tBattery\tDIAG\tBATT\tSA__\t30\tBattery\tBattery Check\tChecks.\n";
   std::vector<u8> packed = emu::PackContainer(std::vector<u8>(text.begin(), text.end()));
   packed[8] ^= 0xFF;
-  std::ofstream(bundle / "Velto.dmod" / "Contents" / "Velto_8.tdf", std::ios::binary | std::ios::trunc)
+  std::ofstream(bundle / "Velto.dmod" / "Contents" / "Velto_8.tdf",
+                std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char *>(packed.data()), std::streamsize(packed.size()));
   e2e::fs::remove(bundle / "Velto.dmod" / "Contents" / "Resources" / "Velto_8.tdf");
   auto run = e2e::RunVelto(e2e::FixtureMachine("portable"), "tdf-corrupt",

@@ -60,9 +60,10 @@ TEST(DataLogRun, LogHasItsHeaderItsLinesAndItsEnd) {
                             values[i] + std::string(28, '\t'));
   }
   EXPECT_EQ(lines.back(), "DATA\tEND_OF_LOG" + std::string(32, '\t'));
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string &line) { return StartsWith(line, "DATA\tEND_OF_LOG"); }),
-            1);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(),
+                    [](const std::string &line) { return StartsWith(line, "DATA\tEND_OF_LOG"); }),
+      1);
 
   // Every DATA-format and RESULT line the start-up wrote has its 35 columns.
   for (const auto &line : lines) {

@@ -81,14 +81,18 @@ TEST_F(EnvironmentTest, OverrideFileTakesOnlyABareFileName) {
     const char *value;
     bool accepted;
   } const cases[] = {
-      {"Vek-94C1A0E37B25D6F8.bof", true}, {"", false},        {"..", false},
-      {"../etc/passwd", false},           {"a/b.bof", false}, {"a\\b.bof", false},
+      {"Vek-94C1A0E37B25D6F8.bof", true},
+      {"", false},
+      {"..", false},
+      {"../etc/passwd", false},
+      {"a/b.bof", false},
+      {"a\\b.bof", false},
       {"C:x.bof", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.value);
-    i32 status = t->SetEnvironmentValue("use-override-file", c.value,
-                                        u32(std::strlen(c.value) + 1));
+    i32 status =
+        t->SetEnvironmentValue("use-override-file", c.value, u32(std::strlen(c.value) + 1));
     EXPECT_EQ(status == 0, c.accepted);
   }
   char text[64];

@@ -41,8 +41,8 @@ void Params(std::ostream &out, const char *key, u8 count, const ActionParameters
 
 void Dialog(std::ostream &out, const char *key, const DialogSpec &d) {
   if (!d.defined && !d.variation) return;
-  out << ' ' << key << "={variation " << d.variation << " defined " << int(d.defined)
-      << " message " << d.descriptionIndex << " title " << d.titleIndex;
+  out << ' ' << key << "={variation " << d.variation << " defined " << int(d.defined) << " message "
+      << d.descriptionIndex << " title " << d.titleIndex;
   if (d.messageNumber) out << " number " << d.messageNumber;
   if (d.hasActions) out << " hasActions";
   if (d.hasMessage) out << " titleIsMessage";

@@ -22,16 +22,14 @@ class GoldenFileTest : public tdf_test::ParserTest,
   void SetUp() override { Start(GetParam().second); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, GoldenFileTest,
-                         testing::Values(std::pair{"Fields", Layout::kFirst},
-                                         std::pair{"Fields", Layout::kSecond},
-                                         std::pair{"Kinds", Layout::kFirst},
-                                         std::pair{"Kinds", Layout::kSecond}),
-                         [](const auto &info) {
-                           return std::string(info.param.first) +
-                                  (info.param.second == Layout::kFirst ? "FirstLayout"
-                                                                       : "SecondLayout");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, GoldenFileTest,
+    testing::Values(std::pair{"Fields", Layout::kFirst}, std::pair{"Fields", Layout::kSecond},
+                    std::pair{"Kinds", Layout::kFirst}, std::pair{"Kinds", Layout::kSecond}),
+    [](const auto &info) {
+      return std::string(info.param.first) +
+             (info.param.second == Layout::kFirst ? "FirstLayout" : "SecondLayout");
+    });
 
 TEST_P(GoldenFileTest, DumpMatches) {
   const std::string name = GetParam().first;
@@ -47,9 +45,10 @@ TEST_F(GrammarTest, AFileOfEveryFieldLogsNothing) {
 
 TEST_F(GrammarTest, KindsUndefinedPackagesAndTheOsCode) {
   EXPECT_EQ(Parse(ReadData("Kinds.tdf")), 0);
-  EXPECT_TRUE(Logged("Found package (Nothing) that wasn't specified in the 'group-propertiesSA' "
-                     "section'\nFound 'SA__' test 'Orphan' for package 'Nothing', but that "
-                     "package wasn't defined\n"))
+  EXPECT_TRUE(
+      Logged("Found package (Nothing) that wasn't specified in the 'group-propertiesSA' "
+             "section'\nFound 'SA__' test 'Orphan' for package 'Nothing', but that "
+             "package wasn't defined\n"))
       << TestLog();
   // The SE__ and UA__ lines go without a message.
   EXPECT_FALSE(Logged("Interactive")) << TestLog();
@@ -71,9 +70,9 @@ TEST_F(GrammarTest, StatementsThatStopTheLoadKeepWhatCameBefore) {
     SCOPED_TRACE(c.statement);
     TearDown();
     Start(Layout::kSecond);
-    std::string text = kBatterySection +
-                       "TEST\tBattery\tDIAG\tBATT\tSA__\t1\tBattery\tBefore\tKept.\n" +
-                       c.statement + "\nTEST\tBattery\tDIAG\tBATT\tSA__\t3\tBattery\tAfter\tNot read.\n";
+    std::string text =
+        kBatterySection + "TEST\tBattery\tDIAG\tBATT\tSA__\t1\tBattery\tBefore\tKept.\n" +
+        c.statement + "\nTEST\tBattery\tDIAG\tBATT\tSA__\t3\tBattery\tAfter\tNot read.\n";
     EXPECT_EQ(Parse(text), 0);
     EXPECT_EQ(Dump(),
               "SA[0] Battery label=\"Battery\" tests=1\n"
@@ -93,8 +92,9 @@ TEST_F(GrammarTest, UnknownResultWordStopsAfterItsTest) {
             "SA[0] Battery label=\"Battery\" tests=1\n"
             "  test 0 \"Bad Code\" number=2 code=BATT kind=SA__ group=SA mode=\"DIAG\" "
             "selector=\"Battery\" description=\"No.\" result={1,0}\n");
-  EXPECT_TRUE(Logged("Found do-result-code, didn't find type that know about:'wrong'\n"
-                     "Test definitions stop at 'wrong' (-8505)\n"))
+  EXPECT_TRUE(
+      Logged("Found do-result-code, didn't find type that know about:'wrong'\n"
+             "Test definitions stop at 'wrong' (-8505)\n"))
       << TestLog();
 }
 
@@ -124,10 +124,8 @@ TEST_F(GrammarTest, SetLoopCountTakesOnlyASingleDigit) {
     bool logged;
   };
   const Case cases[] = {
-      {"set-loop-count\t3\n", 3, false},
-      {"set-loop-count\t0\n", 0, false},
-      {"set-loop-count\t12\n", 0, true},
-      {"set-loop-count\tx\n", 0, true},
+      {"set-loop-count\t3\n", 3, false}, {"set-loop-count\t0\n", 0, false},
+      {"set-loop-count\t12\n", 0, true}, {"set-loop-count\tx\n", 0, true},
       {"set-loop-count\n", 0, true},
   };
   for (const Case &c : cases) {
@@ -157,13 +155,15 @@ TEST_F(GrammarTest, SequenceNumbersAndArrayGrowth) {
 
 TEST_F(GrammarTest, SameOrOtherPackageLinesAfterAGroupSection) {
   // The second section grows the array: the cached package stays right.
-  std::string text = "group-propertiesSA\t{\nBattery\n}\n"
-                     "TEST\tBattery\tDIAG\tBATT\tSA__\t1\tBattery\tOne\tD.\n"
-                     "group-propertiesSA\t{\n";
+  std::string text =
+      "group-propertiesSA\t{\nBattery\n}\n"
+      "TEST\tBattery\tDIAG\tBATT\tSA__\t1\tBattery\tOne\tD.\n"
+      "group-propertiesSA\t{\n";
   for (int i = 0; i < 12; ++i) text += "P" + std::to_string(i) + "\n";
-  text += "}\nTEST\tBattery\tDIAG\tBATT\tSA__\t2\tBattery\tTwo\tD.\n"
-          "TEST\tP11\tDIAG\tBATT\tSA__\t3\tBattery\tThree\tD.\n"
-          "TEST\tBattery\tDIAG\tBATT\tSA__\t4\tBattery\tFour\tD.\n";
+  text +=
+      "}\nTEST\tBattery\tDIAG\tBATT\tSA__\t2\tBattery\tTwo\tD.\n"
+      "TEST\tP11\tDIAG\tBATT\tSA__\t3\tBattery\tThree\tD.\n"
+      "TEST\tBattery\tDIAG\tBATT\tSA__\t4\tBattery\tFour\tD.\n";
   EXPECT_EQ(Parse(text), 0);
   EXPECT_EQ(gTDFGlobal->saPackageCount, 13);
   EXPECT_EQ(gTDFGlobal->saPackageCapacity, 20);
@@ -238,8 +238,8 @@ TEST_P(LastLineTest, SetLoopCountAtTheEnd) {
     u32 loop;
   };
   // Without a newline the digit is no single character ending a line.
-  const Case cases[] = {{"\tset-loop-count\t4\n", 4}, {"\tset-loop-count\t4\n\n", 4},
-                        {"\tset-loop-count\t4", 0}};
+  const Case cases[] = {
+      {"\tset-loop-count\t4\n", 4}, {"\tset-loop-count\t4\n\n", 4}, {"\tset-loop-count\t4", 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.ending);
     TearDown();

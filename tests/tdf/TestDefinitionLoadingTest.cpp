@@ -41,7 +41,8 @@ TEST_F(LoadingTest, DoMemoryAllocMakesGrowsAndStopsAtTheLimit) {
   u8 *bytes = nullptr;
   u16 byteCapacity = 0;
   DoMemoryAlloc(reinterpret_cast<void **>(&bytes), &byteCapacity, 0, 1, 65530, 10);
-  EXPECT_EQ(DoMemoryAlloc(reinterpret_cast<void **>(&bytes), &byteCapacity, 65530, 1, 65530, 10), 1);
+  EXPECT_EQ(DoMemoryAlloc(reinterpret_cast<void **>(&bytes), &byteCapacity, 65530, 1, 65530, 10),
+            1);
   EXPECT_EQ(byteCapacity, 65535);
   u8 *before = bytes;
   EXPECT_EQ(DoMemoryAlloc(reinterpret_cast<void **>(&bytes), &byteCapacity, 65535, 1, 65530, 10),
@@ -160,8 +161,9 @@ TEST_F(LoadingTest, ModelListMatchesAreLoggedWhenAsked) {
   gParsingGlobals->parsingDebug = 1;
   u16 sum = 0;
   parseModelNameList("!{Vek-AAAA1111}", &sum, 1);
-  EXPECT_TRUE(Logged("Did match = 1, want match = 0 this machine = |Vek-AAAA1111| list = "
-                     "|!{Vek-AAAA1111}|\n"))
+  EXPECT_TRUE(
+      Logged("Did match = 1, want match = 0 this machine = |Vek-AAAA1111| list = "
+             "|!{Vek-AAAA1111}|\n"))
       << TestLog();
 }
 
@@ -234,7 +236,8 @@ class FileSearchTest : public tdf_test::ParserTest {
     emu::Json fixture = testing_support::MinimalMachineFixture();
     fixture["networkBoot"] = network;
     if (network) fixture["volumes"] = {{{"name", "Velto"}, {"folder", "disk"}}};
-    testing_support::BootTestMachine(fixture, {.fixtureDir = fixture_.c_str(), .withBundle = false});
+    testing_support::BootTestMachine(fixture,
+                                     {.fixtureDir = fixture_.c_str(), .withBundle = false});
     testing_support::NewToolState();
     InitParsingGlobals();
   }

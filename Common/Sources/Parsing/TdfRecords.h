@@ -61,7 +61,7 @@ struct TdfTest {
   i32 resultNumber;
   i32 resultAction;  // kResult*
   char modeText[256];
-  u32 kindCode;  // SA__, SE__, UA__ or UE__
+  u32 kindCode;   // SA__, SE__, UA__ or UE__
   char group[4];  // "SA" or "SE"
   u32 code3;
   u32 testNumber;  // handed to the host test module

@@ -117,9 +117,9 @@ bool ApplyFlagOption(TdfTest *test, const char *word) {
 
 // Option words whose operands follow them.
 bool TakesOperands(const char *word) {
-  static const char *const kWords[] = {"pre-action",          "preTest-action", "post-action",
-                                       "testQuery-action",    "set-loop-count", "checkbox-test-name",
-                                       "remote-test-timeout", "do-result-code"};
+  static const char *const kWords[] = {
+      "pre-action",     "preTest-action",     "post-action",         "testQuery-action",
+      "set-loop-count", "checkbox-test-name", "remote-test-timeout", "do-result-code"};
   for (const char *w : kWords)
     if (Equal(word, w)) return true;
   return StartsWith(word, "pre-dialog", 10) || StartsWith(word, "post-dialo", 10) ||
@@ -423,8 +423,7 @@ i32 getPackge(TdfPackage **out, TdfPackage *array, u32 count, const char *name,
               const char *sectionName) {
   *out = nullptr;
   if (!array || count == 0) {
-    WriteFormatStringsToLog("Found package (%s), but no '%s' were specified'\n", name,
-                            sectionName);
+    WriteFormatStringsToLog("Found package (%s), but no '%s' were specified'\n", name, sectionName);
     return -2;
   }
   for (u32 i = 0; i < count; ++i) {

@@ -189,9 +189,9 @@ i32 parseModelNameList(const char *text, u16 *sum, u16 add) {
 
     if (gParsingGlobals && gParsingGlobals->parsingDebug) {
       char line[512];
-      gCoreFunction->FormatString(line, sizeof line,
-                                  "Did match = %d, want match = %d this machine = |%s| list = |%s|\n",
-                                  direct ? 1 : 0, negated ? 0 : 1, board, text);
+      gCoreFunction->FormatString(
+          line, sizeof line, "Did match = %d, want match = %d this machine = |%s| list = |%s|\n",
+          direct ? 1 : 0, negated ? 0 : 1, board, text);
       WriteStringToLog(line);
     }
     if (!negated && (direct || listHas)) {
@@ -302,9 +302,8 @@ void free_XF_TDPackage(TdfPackage *p) {
     if (p->devices[i].validTests) gCoreFunction->FreeMemory(p->devices[i].validTests);
   for (u16 i = 0; i < p->testCount; ++i)
     if (p->tests[i].deviceGroups) gCoreFunction->FreeMemory(p->tests[i].deviceGroups);
-  void *blocks[] = {p->devices,    p->tests,       p->ranges,      p->binds,
-                    p->preDialogs, p->postDialogs, p->dontTests,   p->preActions,
-                    p->postActions, p->preTestActions};
+  void *blocks[] = {p->devices,     p->tests,     p->ranges,     p->binds,       p->preDialogs,
+                    p->postDialogs, p->dontTests, p->preActions, p->postActions, p->preTestActions};
   for (void *block : blocks)
     if (block) gCoreFunction->FreeMemory(block);
   p->devices = nullptr;
@@ -321,8 +320,10 @@ void free_XF_TDPackage(TdfPackage *p) {
 void XF_TDF_Finalize() {
   if (!gTDFGlobal) return;
   TdfGlobals *t = gTDFGlobal;
-  for (u32 i = 0; t->saPackages && i < t->saPackageCapacity; ++i) free_XF_TDPackage(&t->saPackages[i]);
-  for (u32 i = 0; t->sePackages && i < t->sePackageCapacity; ++i) free_XF_TDPackage(&t->sePackages[i]);
+  for (u32 i = 0; t->saPackages && i < t->saPackageCapacity; ++i)
+    free_XF_TDPackage(&t->saPackages[i]);
+  for (u32 i = 0; t->sePackages && i < t->sePackageCapacity; ++i)
+    free_XF_TDPackage(&t->sePackages[i]);
   if (t->saPackages) gCoreFunction->FreeMemory(t->saPackages);
   if (t->sePackages) gCoreFunction->FreeMemory(t->sePackages);
   t->saPackages = t->sePackages = nullptr;
