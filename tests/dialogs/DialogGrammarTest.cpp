@@ -76,7 +76,7 @@ struct DialogCase {
   std::string log;
 };
 
-DialogSpec Spec(u8 defined, u16 variation, i16 description = 0, i16 title = 0) {
+DialogSpec Expected(u8 defined, u16 variation, i16 description = 0, i16 title = 0) {
   DialogSpec d = {};
   d.defined = defined;
   d.variation = variation;
@@ -107,54 +107,54 @@ void ExpectSame(const DialogSpec &a, const DialogSpec &b, const char *name) {
 
 TEST_F(DialogGrammarTest, DialogOperands) {
   const std::vector<DialogCase> cases = {
-      {"message and title closed by brace", "pre-dialogOK={Insert disc,Disc}\n", 0, 0, Spec(1, 1),
-       ""},
-      {"message and title without braces", "post-dialogOK\tInsert disc\tDisc\n", 1, 0, Spec(1, 1),
-       ""},
-      {"pass/fail pre-dialog refused", "pre-dialogPassFail={M,T}\n", 0, kGrammarError, Spec(0, 3),
-       "Found pass/fail pre-dialog; this is illegal\n"},
+      {"message and title closed by brace", "pre-dialogOK={Insert disc,Disc}\n", 0, 0,
+       Expected(1, 1), ""},
+      {"message and title without braces", "post-dialogOK\tInsert disc\tDisc\n", 1, 0,
+       Expected(1, 1), ""},
+      {"pass/fail pre-dialog refused", "pre-dialogPassFail={M,T}\n", 0, kGrammarError,
+       Expected(0, 3), "Found pass/fail pre-dialog; this is illegal\n"},
       {"abort pass/fail pre-dialog refused", "pre-dialogAbortPassFail={M,T}\n", 0, kGrammarError,
-       Spec(0, 9), "Found pass/fail pre-dialog; this is illegal\n"},
+       Expected(0, 9), "Found pass/fail pre-dialog; this is illegal\n"},
       {"custom pass/fail pre-dialog refused", "pre-dialogCustomPassFail={30}\n", 0, kGrammarError,
-       Spec(0, 15), "Found pass/fail pre-dialog; this is illegal\n"},
+       Expected(0, 15), "Found pass/fail pre-dialog; this is illegal\n"},
       {"custom abort pass/fail pre-dialog accepted", "pre-dialogCustomAbortPassFail={30}\n", 0, 0,
-       With(Spec(1, 21),
+       With(Expected(1, 21),
             [](DialogSpec &d) {
               d.messageNumber = 30;
               d.hasActions = 1;
             }),
        ""},
       {"pass/fail post-dialog written {}", "post-dialogPassFail={}\n", 1, 0,
-       With(Spec(1, 3),
+       With(Expected(1, 3),
             [](DialogSpec &d) {
               d.messageNumber = 1;
               d.hasActions = 1;
             }),
        ""},
-      {"other empty dialog refused", "post-dialogOK={}\n", 1, kGrammarError, Spec(0, 1),
+      {"other empty dialog refused", "post-dialogOK={}\n", 1, kGrammarError, Expected(0, 1),
        "Found empty dialog msg {}\n"},
-      {"unknown variation", "pre-dialogMaybe={M,T}\n", 0, kGrammarError, Spec(0, 0),
+      {"unknown variation", "pre-dialogMaybe={M,T}\n", 0, kGrammarError, Expected(0, 0),
        "Found dialog 'pre-dialogMaybe', but don't recognize it\n"},
       {"custom number alone", "pre-dialogCustom={12}\n", 0, 0,
-       With(Spec(1, 12), [](DialogSpec &d) { d.messageNumber = 12; }), ""},
+       With(Expected(1, 12), [](DialogSpec &d) { d.messageNumber = 12; }), ""},
       {"custom number, message and title", "post-dialogCustomOK={40,Look,Here}\n", 1, 0,
-       With(Spec(1, 13), [](DialogSpec &d) { d.messageNumber = 40; }), ""},
+       With(Expected(1, 13), [](DialogSpec &d) { d.messageNumber = 40; }), ""},
       {"custom number then an action key", "post-dialogCustomOKC={41,action2=beep}\n", 1, 0,
-       With(Spec(1, 14),
+       With(Expected(1, 14),
             [](DialogSpec &d) {
               d.messageNumber = 41;
               d.actionIds[1] = 6;
               d.hasActions = 1;
             }),
        ""},
-      {"message without a title", "post-dialogOK={Lonely}\n", 1, 0, Spec(1, 1),
+      {"message without a title", "post-dialogOK={Lonely}\n", 1, 0, Expected(1, 1),
        "Found dialog message 'Lonely', but no title\n"},
       {"enumerator word without an enumerated list", "pre-dialogOK={eStart,Title}\n", 0,
-       kGrammarError, Spec(0, 1),
+       kGrammarError, Expected(0, 1),
        "Found dialog description name (eStart) with 'e' or 'k' as first character, but no "
        "enumerations were setup.\n"},
       {"two buttons", "pre-dialog2={Choose,Which,button1name=Left,button2name=Right}\n", 0, 0,
-       With(Spec(1, 6),
+       With(Expected(1, 6),
             [](DialogSpec &d) {
               d.buttonNameIndex[0] = 0;
               d.buttonNameIndex[1] = 1;
@@ -162,22 +162,22 @@ TEST_F(DialogGrammarTest, DialogOperands) {
        ""},
       {"three buttons of AbortYesNo",
        "post-dialogAbortYesNo={Go on,Sure,button1name=Stop,button2name=Yes,button3name=No}\n", 1, 0,
-       With(Spec(1, 10),
+       With(Expected(1, 10),
             [](DialogSpec &d) {
               d.buttonNameIndex[1] = 1;
               d.buttonNameIndex[2] = 2;
             }),
        ""},
       {"too few buttons", "pre-dialog2={Choose,Which,button1name=Left}\n", 0, kGrammarError,
-       With(Spec(0, 6), [](DialogSpec &d) { d.buttonNameIndex[0] = 0; }),
+       With(Expected(0, 6), [](DialogSpec &d) { d.buttonNameIndex[0] = 0; }),
        "Expected 2 button names, but only found 1\n"},
-      {"no button key", "pre-dialog1={Choose,Which,Left}\n", 0, kGrammarError, Spec(0, 5),
+      {"no button key", "pre-dialog1={Choose,Which,Left}\n", 0, kGrammarError, Expected(0, 5),
        "Expected button key (button1name, button2name, etc), but found 'Left'\n"},
       {"merge word among the buttons",
        "pre-dialog1={Choose,Which,append-propertyName,button1name=Go}\n", 0, 0,
-       With(Spec(1, 5), [](DialogSpec &d) { d.mergeType = 3; }), ""},
+       With(Expected(1, 5), [](DialogSpec &d) { d.mergeType = 3; }), ""},
       {"two actions", "post-dialogOKC={Tray,Open,action1=eject,action2=restart}\n", 1, 0,
-       With(Spec(1, 2),
+       With(Expected(1, 2),
             [](DialogSpec &d) {
               d.actionIds[0] = 1;
               d.actionIds[1] = 3;
@@ -185,27 +185,27 @@ TEST_F(DialogGrammarTest, DialogOperands) {
             }),
        ""},
       {"pass/fail shape carries actions", "post-dialogPassFail={Did it work,Check}\n", 1, 0,
-       With(Spec(1, 3), [](DialogSpec &d) { d.hasActions = 1; }), ""},
+       With(Expected(1, 3), [](DialogSpec &d) { d.hasActions = 1; }), ""},
       {"action key repeated", "post-dialogOKC={M1,T1,action1=eject,action1=beep}\n", 1,
        kGrammarError,
-       With(Spec(1, 2),
+       With(Expected(1, 2),
             [](DialogSpec &d) {
               d.actionIds[0] = 1;
               d.hasActions = 1;
             }),
        "Found more than 1 action key's of type 'action1'= in the dialog section line\n"},
-      {"no action key", "post-dialogOK={M1,T1,act=beep}\n", 1, kGrammarError, Spec(1, 1),
+      {"no action key", "post-dialogOK={M1,T1,act=beep}\n", 1, kGrammarError, Expected(1, 1),
        "Expected action key (action1, action2, etc), but found 'act'\n"},
       {"merge and loop words after the title",
        "post-dialogOK={M1,T1,merge-testName,no-show-ifonlypackage}\n", 1, 0,
-       With(Spec(1, 1),
+       With(Expected(1, 1),
             [](DialogSpec &d) {
               d.mergeType = 2;
               d.loopType = 3;
             }),
        ""},
       {"loop words of the other kinds", "testQuery-dialogOKC={M1,T1,no-show-after-1stLoop}\n", 3, 0,
-       With(Spec(1, 2), [](DialogSpec &d) { d.loopType = 1; }), ""},
+       With(Expected(1, 2), [](DialogSpec &d) { d.loopType = 1; }), ""},
   };
   for (const DialogCase &c : cases) {
     SetUp();
