@@ -6,20 +6,24 @@ OUT       ?= $(BUILD)/run
 UNTIL     ?= 30
 JOBS      ?= $(shell nproc)
 
-.PHONY: all build build-san run test test-plain test-san clean format
+.PHONY: all packages build build-san run test test-plain test-san clean format
 
 all: build
 
-$(BUILD)/Makefile:
+# Installs the Debian packages a fresh machine lacks (nothing when all are there).
+packages:
+	bash .ci/install-packages
+
+$(BUILD)/Makefile: | packages
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-$(SAN_BUILD)/Makefile:
+$(SAN_BUILD)/Makefile: | packages
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON
 
-build: $(BUILD)/Makefile
+build: packages $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-san: $(SAN_BUILD)/Makefile
+build-san: packages $(SAN_BUILD)/Makefile
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 
 run: build
