@@ -18,12 +18,6 @@ void *AllocateZeroed(u64 size) {
   return block;
 }
 
-u8 ReadProperty(Device device, const char *name, char *value) {
-  memset(value, 0, 256);
-  return gCoreFunction->GetDeviceProperty(device, name, value, 256) == 0 && value[0] &&
-         value[0] != '?';
-}
-
 }  // namespace
 
 // ---- Diagnostic tests: start-up defaults and the package table.
@@ -147,9 +141,9 @@ i32 DoTeskProbe() {
   for (u32 i = 0; i < count; ++i) {
     Device device = 0;
     if (gCoreFunction->GetDeviceAt(g->deviceList, i, &device) != 0) continue;
-    if (!ReadProperty(device, "class", value)) continue;
+    if (!ReadDeviceProperty(device, "class", value)) continue;
     if (gCoreFunction->CompareStrings(value, "Keyboard") == 0 &&
-        ReadProperty(device, "is-backlit", value) &&
+        ReadDeviceProperty(device, "is-backlit", value) &&
         gCoreFunction->CompareStrings(value, "TRUE") == 0)
       ++g->backlitKeyboardCount;
   }
