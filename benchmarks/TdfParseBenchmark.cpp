@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FileLoading.h"
+#include "PackageKeys.h"
 #include "Pending.h"
 #include "TestDefinitionLoading.h"
 #include "ToolTestSupport.h"
@@ -15,35 +16,12 @@ namespace {
 constexpr const char *kThisBoard = "Vek-AAAA1111";
 
 std::string TestDefinitionText() {
-  static const char *const kPackages[] = {"Custom",
-                                          "Chipset",
-                                          "Nimbet",
-                                          "Display",
-                                          "DisplayPort",
-                                          "DisplayTimingController",
-                                          "Battery",
-                                          "BootROM",
-                                          "Camera",
-                                          "HardDrive",
-                                          "IRPort",
-                                          "Memory",
-                                          "Motor",
-                                          "MLB",
-                                          "Processor",
-                                          "VideoController",
-                                          "EthernetController",
-                                          "Keyboard",
-                                          "SATA",
-                                          "Sensor",
-                                          "SDCardReader",
-                                          "HCU",
-                                          "Thunderbolt",
-                                          "Trackpad"};
   std::string text;
   text.reserve(kRawFileBufferSize);
   for (unsigned i = 0;; ++i) {
     std::string line =
-        "TEST\t" + std::string(kPackages[i % 24]) + "\t" +
+        "TEST\t" +
+        std::string(testing_support::kPackageKeys[i % testing_support::kPackageKeyCount]) + "\t" +
         (i % 5 == 0 ? "DIAG(Vek-BBBB2222,Vek-AAAA1111)" : "DIAG") + "\tSENS\tSA__\t" +
         std::to_string(i) + "\tSensor;type:Temperature;location:T" + std::to_string(i % 97) +
         "*\tTest " + std::to_string(i) + "\tReads the sensor and compares it with its limits." +

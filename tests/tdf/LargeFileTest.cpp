@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FileLoading.h"
+#include "PackageKeys.h"
 #include "Pending.h"
 #include "TdfTestSupport.h"
 
@@ -28,33 +29,9 @@ TEST_F(LargeFileTest, SeventyThousandTestsStopCleanlyAtTheLimit) {
       << TestLog();
 }
 
-// The same lines a benchmark parses: long selectors and descriptions over
-// all 24 packages of the table.
+// Lines with long selectors and descriptions over all 24 packages of the
+// table, filling the raw file buffer exactly.
 std::string TenMebibytes() {
-  static const char *const kPackages[] = {"Custom",
-                                          "Chipset",
-                                          "Nimbet",
-                                          "Display",
-                                          "DisplayPort",
-                                          "DisplayTimingController",
-                                          "Battery",
-                                          "BootROM",
-                                          "Camera",
-                                          "HardDrive",
-                                          "IRPort",
-                                          "Memory",
-                                          "Motor",
-                                          "MLB",
-                                          "Processor",
-                                          "VideoController",
-                                          "EthernetController",
-                                          "Keyboard",
-                                          "SATA",
-                                          "Sensor",
-                                          "SDCardReader",
-                                          "HCU",
-                                          "Thunderbolt",
-                                          "Trackpad"};
   std::string text;
   text.reserve(kRawFileBufferSize);
   const std::string selector =
@@ -62,11 +39,12 @@ std::string TenMebibytes() {
   const std::string description =
       "Reads the sensor and compares it with its limits. " + std::string(150, 'd');
   for (unsigned i = 0;; ++i) {
-    std::string line = "TEST\t" + std::string(kPackages[i % 24]) + "\t" +
-                       (i % 5 == 0 ? "DIAG(Vek-AAAA1111,Vek-BBBB2222)" : "DIAG") +
-                       "\tSENS\tSA__\t" + std::to_string(i) + "\t" + selector + "\tTest " +
-                       std::to_string(i) + "\t" + description +
-                       (i % 3 == 0 ? "\tlaunch-run\n" : "\n");
+    std::string line =
+        "TEST\t" +
+        std::string(testing_support::kPackageKeys[i % testing_support::kPackageKeyCount]) + "\t" +
+        (i % 5 == 0 ? "DIAG(Vek-AAAA1111,Vek-BBBB2222)" : "DIAG") + "\tSENS\tSA__\t" +
+        std::to_string(i) + "\t" + selector + "\tTest " + std::to_string(i) + "\t" + description +
+        (i % 3 == 0 ? "\tlaunch-run\n" : "\n");
     if (text.size() + line.size() > kRawFileBufferSize) break;
     text += line;
   }
