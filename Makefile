@@ -6,7 +6,7 @@ OUT       ?= $(BUILD)/run
 UNTIL     ?= 30
 JOBS      ?= $(shell nproc)
 
-.PHONY: all packages build build-san run test test-plain test-san clean format
+.PHONY: all packages build build-run build-san run test test-plain test-san clean format
 
 all: build
 
@@ -23,10 +23,14 @@ $(SAN_BUILD)/Makefile: | packages
 build: packages $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only what a run needs: the emulator, its helpers and the tool bundle.
+build-run: packages $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target tesk gatewayd tdfpack velto_bundle
+
 build-san: packages $(SAN_BUILD)/Makefile
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 
-run: build
+run: build-run
 	$(BUILD)/tesk run --tool $(BUILD)/bundle/Velto.dmod --machine $(MACHINE) --out $(OUT) --until $(UNTIL)
 
 test: test-plain test-san

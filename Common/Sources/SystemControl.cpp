@@ -1,7 +1,6 @@
 #include "SystemControl.h"
 
-#include "DataLog.h"
-#include "MessageHandler.h"
+#include "ToolHooks.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "TestLog.h"
 
 #include "Colours.h"
-#include "DataLog.h"
 #include "GrowableBuffers.h"
 #include "TimeTexts.h"
+#include "ToolHooks.h"
 
 namespace {
 

@@ -76,6 +76,7 @@ struct RunState {
   bool wakeupArmed = false;
   u64 wakeupSeconds = 0;  // host seconds of the armed wake-up alarm
   std::vector<BootOutcome> outcomes;
+  std::vector<fs::path> writtenFiles;  // files the tool opened to write, in first-open order
 };
 
 RunState &State();

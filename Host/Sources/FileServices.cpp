@@ -100,6 +100,11 @@ std::u16string Utf8ToUtf16(const std::string &text) {
   return out;
 }
 
+void NoteWrittenFile(const fs::path &target) {
+  std::vector<fs::path> &written = State().writtenFiles;
+  if (std::find(written.begin(), written.end(), target) == written.end()) written.push_back(target);
+}
+
 File OpenFile(const char *path, const char *mode) {
   fs::path target;
   if (!path || !mode || !ResolveToolPath(path, &target)) return 0;
@@ -121,6 +126,7 @@ File OpenFile(const char *path, const char *mode) {
   }
   if (m != "d" && !entry.file) return 0;
   if (m != "r") JournalEvent("file-open", {{"path", path}, {"mode", m}});
+  if (m != "r" && m != "d") NoteWrittenFile(target);
   File handle = NewHandle();
   sFiles[handle] = entry;
   return handle;

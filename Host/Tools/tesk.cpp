@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -105,6 +106,13 @@ void PrintSummary(const emu::Machine &machine, const std::vector<emu::BootOutcom
   std::printf("  journal:     %s\n", (out / "journal.jsonl").c_str());
   std::printf("  screen:      %s\n", (out / "screen.txt").c_str());
   std::printf("  tool volume: %s\n", emu::ToolVolumeRoot().c_str());
+  for (const path &file : s.writtenFiles) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) continue;
+    size_t lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    std::printf("  written:     %s (%zu lines)\n", file.c_str(), lines);
+  }
 }
 
 int Run(int argc, char **argv) {

@@ -2,11 +2,11 @@
 // and zeroed by main; every subsystem reaches it through g.
 #pragma once
 
+#include "Display/ModulePictures.h"
 #include "FileLoading.h"
-#include "GatewaySession.h"
 #include "HostServices.h"
-#include "ModulePictures.h"
-#include "ProfileRecords.h"
+#include "Machine/ProfileRecords.h"
+#include "Reporting/GatewaySession.h"
 
 #define TOOL_VELTO 1
 

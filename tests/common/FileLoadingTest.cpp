@@ -226,8 +226,8 @@ TEST_F(FileLoadingTest, BigEndianReads) {
 }
 
 TEST_F(FileLoadingTest, PackedFixturesDecodeToTheirText) {
-  Bytes source = ReadBytes(path(VEK_SOURCE_DIR) / "tests/parsing/data/Sample.txt");
-  const path containers[] = {path(VEK_SOURCE_DIR) / "tests/parsing/data/Sample.tdf",
+  Bytes source = ReadBytes(path(VEK_SOURCE_DIR) / "tests/common/data/Sample.txt");
+  const path containers[] = {path(VEK_SOURCE_DIR) / "tests/common/data/Sample.tdf",
                              path(VEK_BINARY_DIR) / "fixtures/Sample.tdf"};
   for (const path &container : containers) {
     ASSERT_TRUE(emu::fs::exists(container)) << container;

@@ -4,6 +4,7 @@
 // message store and dispatches it by category.
 #pragma once
 
+#include "ToolHooks.h"
 #include "ToolState.h"
 
 struct TdfDevice;

@@ -6,6 +6,7 @@
 // The file is opened, appended to and closed again for every line.
 #pragma once
 
+#include "ToolHooks.h"
 #include "ToolState.h"
 
 constexpr u32 kLogNameSize = 512;

@@ -64,6 +64,11 @@ TEST(DataLogRun, LogHasItsHeaderItsLinesAndItsEnd) {
       std::count_if(lines.begin(), lines.end(),
                     [](const std::string &line) { return StartsWith(line, "DATA\tEND_OF_LOG"); }),
       1);
+  // The summary tells a newcomer where the log is and how long it is.
+  EXPECT_NE(run.output.find("  written:     " + files[0] + " (" + std::to_string(lines.size()) +
+                            " lines)\n"),
+            std::string::npos)
+      << run.output;
 
   // Every DATA-format and RESULT line the start-up wrote has its 35 columns.
   for (const auto &line : lines) {
@@ -82,6 +87,7 @@ TEST(DataLogRun, NetworkStartWritesNoLog) {
   e2e::TeskRun run = e2e::RunVelto(machine, "datalog-netboot", {"--until", "5"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(LogFiles(run).empty());
+  EXPECT_EQ(run.output.find("written:"), std::string::npos) << run.output;
   bool reported = false;
   for (const auto &event : e2e::Events(run, "console"))
     reported |= event.value("text", "") == "Write not available at start";

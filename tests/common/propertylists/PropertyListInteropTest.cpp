@@ -15,7 +15,8 @@ namespace {
 
 using namespace plist_test;
 
-const std::string kScript = std::string(VEK_SOURCE_DIR) + "/tests/plist/plist_interop.py";
+const std::string kScript =
+    std::string(VEK_SOURCE_DIR) + "/tests/common/propertylists/plist_interop.py";
 
 // Values every direction must carry unchanged. No text starts with a byte the
 // reader passes over (1 to 10, 128 to 255).

@@ -20,7 +20,7 @@ struct ExpectedKey {
 };
 
 std::vector<ExpectedKey> LoadKeyTable() {
-  std::ifstream in(std::string(VEK_SOURCE_DIR) + "/tests/profile/HwListKeys.txt");
+  std::ifstream in(std::string(VEK_SOURCE_DIR) + "/tests/velto/machine/HwListKeys.txt");
   std::vector<ExpectedKey> keys(kHwListEntryCount);
   std::vector<bool> seen(kHwListEntryCount, false);
   std::regex row(R"re(^(\d+)-(\d+) \| (.*)$)re");

@@ -12,7 +12,8 @@ namespace dialogs_test {
 namespace {
 
 std::string ReadData(const std::string &name) {
-  std::ifstream in(std::string(VEK_SOURCE_DIR) + "/tests/dialogs/data/" + name, std::ios::binary);
+  std::ifstream in(std::string(VEK_SOURCE_DIR) + "/tests/common/parsing/data/" + name,
+                   std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

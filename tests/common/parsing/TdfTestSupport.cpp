@@ -6,7 +6,8 @@
 namespace tdf_test {
 
 std::string ReadData(const std::string &name) {
-  std::ifstream in(std::string(VEK_SOURCE_DIR) + "/tests/tdf/data/" + name, std::ios::binary);
+  std::ifstream in(std::string(VEK_SOURCE_DIR) + "/tests/common/parsing/data/" + name,
+                   std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
