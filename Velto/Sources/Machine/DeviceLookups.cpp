@@ -111,6 +111,8 @@ void WriteOwnerSerial(char *out, const char *serialNumber) {
 
 template <typename Record>
 Record *FindOwner(Record *records, u32 count, u32 capacity, Device node) {
+  // Handle 0 is no device: a record whose node was never set owns nothing.
+  if (node == 0) return nullptr;
   if (count > capacity) count = capacity;
   for (u32 i = 0; i < count; ++i)
     if (records[i].node == node) return &records[i];

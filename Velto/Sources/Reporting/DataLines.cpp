@@ -19,7 +19,7 @@ constexpr char kUnitInt[] = "Unit_Int";
 // by the empty-field rule and joined by single tabs.
 i32 JoinLogFields(char *out, u32 outSize, const char *const *fields, u32 count) {
   LogLine line;
-  LogLineBegin(&line, out, outSize);
+  LogTextBegin(&line, out, outSize);
   for (u32 i = 0; i < count; ++i) {
     if (i) LogLineAppend(&line, "\t");
     LogLineAppend(&line, LogFieldValue(fields[i]));
@@ -119,14 +119,20 @@ void LogLineBegin(LogLine *line, char *buffer, u32 size) {
   line->text = buffer;
   line->size = size;
   line->length = 0;
+  line->reserve = 1;
   if (buffer && size) buffer[0] = 0;
 }
 
+void LogTextBegin(LogLine *line, char *buffer, u32 size) {
+  LogLineBegin(line, buffer, size);
+  line->reserve = 0;
+}
+
 void LogLineAppend(LogLine *line, const char *text) {
-  // Two bytes stay free: the line feed and the NUL.
-  if (!text || !line->text || line->size < 2 || line->length + 2 >= line->size) return;
+  // The NUL and the reserve stay free.
+  if (!text || !line->text || line->length + line->reserve + 1 >= line->size) return;
   char *end = line->text + line->length;
-  CopyToField(end, line->size - 1 - line->length, text);
+  CopyToField(end, line->size - line->reserve - line->length, text);
   line->length += u32(gCoreFunction->StringLength(end));
 }
 
@@ -347,7 +353,7 @@ i32 AddLogDataFields(char *out, u32 outSize, const char *unit1, const char *valu
 i32 AddLogDataFieldsArray(char *out, u32 outSize, i32 count,
                           const char (*texts)[kLogElementTextSize]) {
   LogLine line;
-  LogLineBegin(&line, out, outSize);
+  LogTextBegin(&line, out, outSize);
   for (i32 i = 0; texts && i < count; ++i) {
     LogLineAppendColumn(&line, kUnitString);
     CopyToField(g->logFieldText, kLogFieldTextSize, LogFieldValue(texts[i]));
@@ -358,7 +364,7 @@ i32 AddLogDataFieldsArray(char *out, u32 outSize, i32 count,
 
 i32 AddLogDataFields32BitArray(char *out, u32 outSize, const u32 *values, i32 first, i32 last) {
   LogLine line;
-  LogLineBegin(&line, out, outSize);
+  LogTextBegin(&line, out, outSize);
   for (i32 i = first; values && i <= last; ++i) {
     LogLineAppendColumn(&line, kUnitString);
     gCoreFunction->FormatString(g->logFieldText, kLogFieldTextSize, "%X", values[i]);
@@ -460,10 +466,12 @@ void OutputLogData_4FieldsExtra(const char *category, const char *module, i32 in
   const char *fields[] = {unit1, value1, unit2, value2, unit3, value3};
   i32 length = BuildFieldsLine(g->logLineBuffer, kLogLineSize, category, module, index, subModule,
                                key, fields, 6, 0);
-  // Reopen the unpadded line in front of its line feed and run on with the tail.
-  LogLine line = {g->logLineBuffer, kLogLineSize, length > 0 ? u32(length - 1) : 0};
+  // Reopen the unpadded line in front of its line feed and run on with the
+  // tail; a line feed the tail ends with gives way to the one LogLineEnd adds.
+  LogLine line = {g->logLineBuffer, kLogLineSize, length > 0 ? u32(length - 1) : 0, 1};
   g->logLineBuffer[line.length] = 0;
   LogLineAppend(&line, tail);
+  if (line.length && line.text[line.length - 1] == '\n') line.text[--line.length] = 0;
   LogLineEnd(&line, 1);
   LogBuiltLine();
 }

@@ -31,15 +31,18 @@ constexpr i32 kNoIndexAlt = -2;
 // Tool version as the data log and its header show it.
 #define VELTO_TOOL_VERSION "1.0.39v15"
 
-// A line being built in a fixed buffer. Appends stop one byte short of the
-// end so the line feed always fits.
+// A text being built in a fixed buffer. A line keeps one byte free before
+// the NUL so its line feed always fits; a pair text, which never takes one,
+// may fill its buffer up to size - 1 characters.
 struct LogLine {
   char *text;
   u32 size;
   u32 length;
+  u32 reserve;  // bytes kept free for the line feed: 1 for a line, 0 for a pair text
 };
 
 void LogLineBegin(LogLine *line, char *buffer, u32 size);
+void LogTextBegin(LogLine *line, char *buffer, u32 size);
 void LogLineAppend(LogLine *line, const char *text);
 // A tab, then the text as given (null as empty).
 void LogLineAppendColumn(LogLine *line, const char *text);

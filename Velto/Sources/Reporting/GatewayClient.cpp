@@ -267,6 +267,8 @@ i32 Hux_ENV_Get(const char *name, void *buffer, u32 size) {
 }
 
 i32 Hux_SetupGatewayConnection() {
+  // A client switched off by time-outs opens nothing more.
+  if (gTimeoutErr) return i32(kStatusTimeout);
   if (gConnectionCounter >= kGatewayMaxConnections) return i32(kGatewayTooManyConnections);
   if (gConnectionCounter == 0) {
     if (Hux_ENV_Get("uut-properties", gUnitProperties, sizeof gUnitProperties))

@@ -153,7 +153,8 @@ extern u8 gIsDoingGatewayWrite;
 extern u8 gUnitProperties[kGatewayUnitPropertiesSize];
 
 // Reads the host values, allocates the request buffer and opens the network
-// connection when needed. Returns 0, 0x90000002, 0x9000000A, 0x90000008,
+// connection when needed. Returns 0, 0x80000012 once time-outs switched the
+// client off, 0x90000002, 0x9000000A, 0x90000008,
 // 0x80000009, 0x90000009 or -10000.
 i32 Hux_SetupGatewayConnection();
 

@@ -141,7 +141,8 @@ LiveView MainLoopTick(MainLoopState *loop) {
   if (g->backlitKeyboardCount != 0) {
     ++loop->blinkCount;
     i32 period = g->failureSeen ? 1 : 3;
-    if (loop->blinkCount == period) {
+    // At or past: a failure seen mid-period shortens the period under the count.
+    if (loop->blinkCount >= period) {
       loop->blinkCount = 0;
       if (loop->backlightOn) {
         TurnBackLight_Off();

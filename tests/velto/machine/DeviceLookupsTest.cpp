@@ -220,6 +220,11 @@ TEST_F(DeviceLookupsTest, FindThisSensorAndFanLookOnlyAtRecordsInUse) {
   EXPECT_EQ(FindThisFan(0x6000), nullptr);
   g->fanCount = 2;
   EXPECT_EQ(FindThisFan(0x6000), &g->fans[1]);
+  // Handle 0 has no owner, though records in use were never given a node.
+  g->sensorCount = 2;
+  NewSensor("TC2P", 0);
+  EXPECT_EQ(FindThisSensor(0), nullptr);
+  EXPECT_EQ(FindThisFan(0), nullptr);
 }
 
 // ---- Descriptions -------------------------------------------------------------------
@@ -374,6 +379,8 @@ TEST_F(DeviceLookupsTest, GetLocationSerialNumberNamesTheOwner) {
   d->description = description;
   g->batteryNode = 0x7004;
   std::strcpy(g->batterySerialNumber, "BAT9");
+  g->gpuCount = 1;  // a record in use whose node was never set
+  std::strcpy(g->gpus[0].location, "Slot 1");
 
   struct Case {
     Device node;
@@ -389,7 +396,7 @@ TEST_F(DeviceLookupsTest, GetLocationSerialNumberNamesTheOwner) {
       {0x7003, 1, "Bay 1", "WD-123", d},
       {0x7004, 1, "Battery", "BAT9", nullptr},
       {0x7999, 1, "n/a", "n/a", nullptr},
-      {0, 1, "n/a", "n/a", nullptr},  // no SD card reader, no battery node
+      {0, 1, "n/a", "n/a", nullptr},  // no SD card reader, no battery node, no owner
   };
   for (const Case &c : cases) {
     if (c.node == 0) g->batteryNode = 0;

@@ -249,6 +249,13 @@ TEST_F(DataLinesTest, EveryLineFormGivesItsTextAndColumns) {
          return Written();
        },
        "DATA\tBattery\t\tBattery\tCells\tU1\tV1\tU2\tV2\tU3\tV3\tx", 33},
+      {"writer, a tail that ends in a line feed stays one line",
+       [] {
+         OutputLogData_4FieldsExtra("DATA", "Battery", -1, "Battery", "Cells", "U1", "V1", "U2",
+                                    "V2", "U3", "V3", "\tUnit_mV\t4100\n");
+         return Written();
+       },
+       "DATA\tBattery\t\tBattery\tCells\tU1\tV1\tU2\tV2\tU3\tV3\tUnit_mV\t4100", 34},
       {"writer, two ints",
        [] {
          OutputLogData_2IntFields("DATA", "M", -1, "*EmptyField*", "?k", 1, -2);
@@ -434,7 +441,30 @@ TEST_F(DataLinesTest, LongValuesAreCutAndKeepTheLineFeed) {
   // The pair text is cut within its 512-byte buffer; padding restores the columns.
   OutputLogData_2Fields("DATA", "M", -1, "S", "K", "U", value.c_str(), "U2", "V2");
   line = g->logLineBuffer;
-  EXPECT_EQ(line, PaddedTo("DATA\tM\t\tS\tK\tU\t" + std::string(508, 'v'), 34));
+  EXPECT_EQ(line, PaddedTo("DATA\tM\t\tS\tK\tU\t" + std::string(509, 'v'), 34));
+}
+
+// A pair text never takes a line feed, so it may fill its buffer to size - 1.
+TEST_F(DataLinesTest, TextsThatExactlyFillTheirBufferKeepEveryCharacter) {
+  std::string value(503, 'v');  // "U\t" + value + "\tU2\tV2" is 511 characters
+  OutputLogData_2Fields("DATA", "M", -1, "S", "K", "U", value.c_str(), "U2", "V2");
+  EXPECT_EQ(Written(), PaddedTo("DATA\tM\t\tS\tK\tU\t" + value + "\tU2\tV2", 34));
+
+  // Element pairs of 3,839 characters: seven of 13 + 466 and one of 13 + 473.
+  static char texts[8][kLogElementTextSize];
+  std::string pairs;
+  for (int i = 0; i < 8; ++i) {
+    std::string text(i < 7 ? 466 : 473, char('a' + i));
+    std::memcpy(texts[i], text.c_str(), text.size() + 1);
+    pairs += "\tUnit_String\t" + text;
+  }
+  ASSERT_EQ(pairs.size(), kLogArrayTextSize - 1);
+  OutputLogDataArray("DATA", "M", -1, "S", "K", 8, texts);
+  EXPECT_EQ(Written(), PaddedTo("DATA\tM\t\tS\tK" + pairs, 34));
+
+  char out[12];
+  EXPECT_EQ(AddLogDataFields2(out, sizeof out, "U1", "V1", "U2", "V2"), 11);
+  EXPECT_STREQ(out, "U1\tV1\tU2\tV2");
 }
 
 TEST_F(DataLinesTest, DebugMessagesCountTheirIndex) {

@@ -276,6 +276,14 @@ TEST_F(GatewayClient, ThreeTimeOutsSwitchTheClientOff) {
   EXPECT_EQ(u32(Hux_LogClose(id, &log)), kStatusTimeout);
   EXPECT_EQ(u32(Hux_GetGatewayDateTimeStamp(id, &out)), kStatusTimeout);
   EXPECT_EQ(u32(Hux_CloseGatewayConnection(id)), kStatusTimeout);
+  // A new connection is refused too: no open is sent and none is recorded.
+  GatewayToolInfo tool = Tool();
+  u32 second = 0;
+  int opens = Peer().openCount;
+  EXPECT_EQ(u32(Hux_OpenGatewayConnection(&tool, &second)), kStatusTimeout);
+  EXPECT_EQ(second, 0u);
+  EXPECT_EQ(gConnectionCounter, 1u);
+  EXPECT_EQ(Peer().openCount, opens);
   EXPECT_EQ(Peer().sent.size(), before);
 }
 

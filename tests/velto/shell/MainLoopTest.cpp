@@ -130,6 +130,17 @@ TEST_F(MainLoopTest, BacklightTogglesEveryThirdTickAndEveryTickAfterAFailure) {
   EXPECT_EQ(BacklightValues(), (std::vector<i64>{0, 1, 0}));
 }
 
+TEST_F(MainLoopTest, AFailureSeenMidPeriodKeepsTheBacklightBlinking) {
+  g->backlitKeyboardCount = 1;
+  MainLoopState loop;
+  MainLoopBegin(&loop);
+  RunSeconds(&loop, 2);  // the count stands at 2, past the failure period of 1
+  EXPECT_TRUE(BacklightValues().empty());
+  g->failureSeen = 1;
+  RunSeconds(&loop, 3);
+  EXPECT_EQ(BacklightValues(), (std::vector<i64>{1, 0, 1}));
+}
+
 TEST_F(MainLoopTest, NoBacklightCallsWithoutABacklitKeyboard) {
   MainLoopState loop;
   MainLoopBegin(&loop);
