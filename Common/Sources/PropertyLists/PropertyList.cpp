@@ -148,6 +148,34 @@ const PlistTag *PlistTagOfKind(u32 kind) {
   return nullptr;
 }
 
+u32 PlistCharacterReference(const char *text, u64 length, u32 *scalar) {
+  constexpr u32 kLargestScalar = 0x10FFFF;
+  *scalar = 0;
+  if (length < 4 || text[0] != '&' || text[1] != '#') return 0;
+  u64 at = 2;
+  u32 base = 10;
+  if (text[at] == 'x') {  // XML knows only the lower-case form
+    base = 16;
+    ++at;
+  }
+  u64 first = at;
+  u32 value = 0;
+  for (; at < length; ++at) {
+    char c = text[at];
+    u32 digit = c >= '0' && c <= '9'                 ? u32(c - '0')
+                : base == 16 && c >= 'a' && c <= 'f' ? u32(c - 'a' + 10)
+                : base == 16 && c >= 'A' && c <= 'F' ? u32(c - 'A' + 10)
+                                                     : base;
+    if (digit >= base) break;
+    value = value * base + digit;
+    if (value > kLargestScalar) value = kLargestScalar + 1;  // stays out of range, never wraps
+  }
+  if (at == first || at >= length || text[at] != ';') return 0;
+  if (value == 0 || value > kLargestScalar || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  *scalar = value;
+  return u32(at + 1);
+}
+
 // ---- Creators -----------------------------------------------------------------
 
 PlistNode *createPlist() { return NewNode(kPlistDocument); }

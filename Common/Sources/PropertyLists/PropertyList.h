@@ -158,6 +158,14 @@ void deletePlist(PlistNode **node);
 // Tag pair of a node kind, or null for the kinds without one.
 const PlistTag *PlistTagOfKind(u32 kind);
 
+// The numeric character reference at text, within length bytes: "&#" decimal
+// digits ";" or "&#x" hexadecimal digits ";" naming a Unicode scalar value
+// (1 to 0x10FFFF, surrogates excluded). Answers its length, with the value in
+// *scalar, or 0 when text does not begin with one. The reader decodes these
+// and keeps any other "&#" text as written; the writer leaves the '&' of such
+// a kept text unescaped, so that it reads back the same.
+u32 PlistCharacterReference(const char *text, u64 length, u32 *scalar);
+
 // ---- Reader (PropertyListReader.cpp) ---------------------------------------
 // Prepares the reader. Kept for its callers: the tag lengths are constants.
 void InitPlistData();
@@ -174,8 +182,9 @@ void SetPlistStream(const char *text, u32 length);
 // Inside a read: reads one element (after a key element when withKey is 1)
 // into *target, moves *cursor past it and returns null.
 PlistNode *createPlistFromStream(PlistNode **target, char **cursor, u8 withKey);
-// Element readers inside a read. key is a block from get_plist_key that the
-// new node takes over (released when withKey is 0 or the element fails).
+// Element readers inside a read; outside one (or without a target) they read
+// nothing and print nothing. key is a block from get_plist_key that the new
+// node takes over (released when withKey is 0 or the element fails).
 void ProcessDict(PlistNode **target, char **cursor, u8 withKey, char *key);
 void ProcessArray(PlistNode **target, char **cursor, u8 withKey, char *key, u8 empty);
 void ProcessString(PlistNode **target, char **cursor, u8 withKey, char *key);
@@ -183,11 +192,14 @@ void ProcessDate(PlistNode **target, char **cursor, u8 withKey, char *key);
 void ProcessInteger(PlistNode **target, char **cursor, u8 withKey, char *key);
 void ProcessReal(PlistNode **target, char **cursor, u8 withKey, char *key);
 void ProcessBool(PlistNode **target, char **cursor, u8 value, u8 withKey, char *key);
-// Skips the bytes between structural parts: 1 to 10, carriage returns,
-// blanks, and 128 to 255.
+// Skips the bytes between structural parts: 1 to 10, carriage returns and
+// blanks. Inside a key or value element every byte is text.
 void processControlChars(char **cursor);
 // Read a key element, or a value element of the given kind, into a new block
-// holding the decoded text. 0, or -8505 when the text is not read.
+// holding the decoded text: the five named entities and the numeric
+// character references (PlistCharacterReference) become their characters,
+// UTF-8 for the references. 0, or -8505 when the text is not read; outside a
+// read always -8505, without a message.
 i32 get_plist_key(char **key, char **cursor);
 i32 get_plist_value(char **value, char **cursor, u32 kind);
 i32 add_plist_key(PlistNode *node, char **cursor);
@@ -195,7 +207,9 @@ i32 add_plist_key(PlistNode *node, char **cursor);
 // Key-copy reader: copies the values of the wanted keys, at any depth, into
 // values[i] (valueSize bytes each, cut there) without building a tree. The
 // text must begin with a prologue. Answers the number of values copied; a key
-// that occurs several times is copied and counted each time.
+// that occurs several times is copied and counted each time. The element
+// forms below work only inside CopyInfoPlistKeyValueArrayFromBuffer, as the
+// tree reader's do.
 u32 CopyInfoPlistKeyValueArrayFromBuffer(const char **keys, char **values, u32 valueSize, u32 count,
                                          char *text, u32 length);
 void CopyInfoPlistKeyValueArray(const char **keys, char **values, u32 valueSize, u32 count,
@@ -239,8 +253,10 @@ void addStringsToBuildBuffer(char *buffer, const char *head, const char *body, c
                              u8 inCallerBuffer);
 // Copies the tag pair of a node kind into two 256-byte fields.
 void getStartEndplist(u32 type, char *start, char *end);
-// Escapes '&', '<' and '>' in text in place, within size bytes. 0, or
-// 0x80000005 with the text unchanged when the escaped text does not fit.
+// Escapes '&', '<' and '>' in text in place, within size bytes, as the writer
+// does: an '&' that begins "&#" without being a character reference stays, as
+// the reader keeps it. 0, or 0x80000005 with the text unchanged when the
+// escaped text does not fit.
 i32 AddAmpersand(char *text, u32 size);
 // Debug dump of a tree to the host console in the writer's layout, keys in
 // square brackets, from the nesting level the build state holds.

@@ -2,10 +2,13 @@
 //
 // Both compare the text at the cursor with fixed tag texts; they are not
 // general XML parsers. Every step is bounded by the end of the text being
-// read (its length, or an earlier NUL). A read ends at the first thing it
-// does not recognise, a wrong closing tag, the end of the text inside an
-// element, or nesting deeper than kPlistMaxDepth: the tree reader then gives
-// no tree, after one console message and one pause.
+// read (its length, or an earlier NUL). Blanks are skipped only between
+// structural parts: every byte between a start tag and its end tag is text.
+// A read ends at the first thing it does not recognise, a wrong closing tag,
+// the end of the text inside an element, or nesting deeper than
+// kPlistMaxDepth: the tree reader then gives no tree, after one console
+// message and one pause. The element readers work only inside a read: called
+// on their own they refuse without a message.
 #include "PropertyList.h"
 #include "SystemControl.h"
 #include "TextFields.h"
@@ -69,12 +72,9 @@ const ElementTag *MatchElement(const char *p) {
   return nullptr;
 }
 
-// The bytes passed over before a key or value text: 1 to 10 and 128 to 255
-// (taken as signed bytes, every value at most 10). Blanks stay in the text.
-void SkipBeforeText(char **cursor) {
-  char *p = *cursor;
-  while (p < sRead.end && i8(*p) <= 10) ++p;
-  *cursor = p;
+// A read is under way and the cursor lies in its text.
+u8 InRead(char *const *cursor) {
+  return sRead.start && cursor && *cursor >= sRead.start && *cursor <= sRead.end;
 }
 
 // Ends the read. The message shows the position in its line or, far from the
@@ -112,8 +112,33 @@ u8 ExpectTag(char **cursor, const char *tag, u32 length) {
   return 1;
 }
 
-// Decodes raw (length bytes) into out, which holds length + 1 bytes (decoding
-// never lengthens a text), and terminates it.
+// The UTF-8 form of a Unicode scalar value at out; its length.
+u32 PutUtf8(char *out, u32 scalar) {
+  if (scalar < 0x80) {
+    out[0] = char(scalar);
+    return 1;
+  }
+  if (scalar < 0x800) {
+    out[0] = char(0xC0 | (scalar >> 6));
+    out[1] = char(0x80 | (scalar & 0x3F));
+    return 2;
+  }
+  if (scalar < 0x10000) {
+    out[0] = char(0xE0 | (scalar >> 12));
+    out[1] = char(0x80 | ((scalar >> 6) & 0x3F));
+    out[2] = char(0x80 | (scalar & 0x3F));
+    return 3;
+  }
+  out[0] = char(0xF0 | (scalar >> 18));
+  out[1] = char(0x80 | ((scalar >> 12) & 0x3F));
+  out[2] = char(0x80 | ((scalar >> 6) & 0x3F));
+  out[3] = char(0x80 | (scalar & 0x3F));
+  return 4;
+}
+
+// Decodes raw (length bytes) into out, which holds length + 1 bytes, and
+// terminates it. Decoding never lengthens a text: a reference is at least
+// four characters for one byte, six for two, seven for three, eight for four.
 void DecodeText(const char *raw, u64 length, char *out) {
   const char *end = raw + length;
   u64 used = 0;
@@ -121,8 +146,14 @@ void DecodeText(const char *raw, u64 length, char *out) {
     char c = *raw;
     u32 step = 1;
     if (c == '&') {
+      u64 left = u64(end - raw);
+      u32 scalar = 0;
+      if (u32 referenceLength = PlistCharacterReference(raw, left, &scalar)) {
+        used += PutUtf8(out + used, scalar);
+        raw += referenceLength;
+        continue;
+      }
       for (const Entity &entity : kEntities) {
-        u64 left = u64(end - raw);
         u32 i = 0;
         while (i < entity.length && i < left && raw[i] == entity.text[i]) ++i;
         if (i == entity.length) {
@@ -144,7 +175,6 @@ i32 ReadText(char **out, char **cursor, const char *startTag, u32 startLength, c
   *out = nullptr;
   char *p = *cursor;
   if (!ExpectTag(&p, startTag, startLength)) return kStatusParseError;
-  SkipBeforeText(&p);
   char *text = p;
   while (p < sRead.end && *p != '<') ++p;
   *cursor = p;
@@ -204,9 +234,18 @@ char *KeyIfWanted(u8 withKey, char *key) {
   return nullptr;
 }
 
+// An element reader called outside a read, or without a target, reads
+// nothing; the key it was given is released as for a failed element.
+u8 RefusedOutsideRead(PlistNode **target, char **cursor, char *key) {
+  if (target && InRead(cursor)) return 0;
+  FreeText(key);
+  return 1;
+}
+
 // Opens a dictionary or array: refuses nesting past the limit and makes the
 // node, which stands in *target. Null when it is not opened.
 PlistNode *OpenContainer(PlistNode **target, char **cursor, u32 type, u8 withKey, char *key) {
+  if (RefusedOutsideRead(target, cursor, key)) return nullptr;
   key = KeyIfWanted(withKey, key);
   if (!EnterContainer(cursor)) {
     FreeText(key);
@@ -224,7 +263,7 @@ typedef void (*EntryReader)(void *context, char **cursor, u8 withKey);
 
 // The keyed entries of a dictionary, from "<dict>" to its end tag.
 void ReadDictEntries(char **cursor, EntryReader read, void *context) {
-  *cursor += 6;  // "<dict>"
+  if (!ExpectTag(cursor, "<dict>", 6)) return;
   processControlChars(cursor);
   while (!sRead.failed) {
     if (!StartsWith(*cursor, "<key>", 5)) {
@@ -240,10 +279,10 @@ void ReadDictEntries(char **cursor, EntryReader read, void *context) {
 // With keyedElements an element that begins with a key element is read with it.
 void ReadArrayElements(char **cursor, u8 empty, u8 keyedElements, EntryReader read, void *context) {
   if (empty) {
-    *cursor += 8;  // "<array/>"
+    ExpectTag(cursor, "<array/>", 8);
     return;
   }
-  *cursor += 7;  // "<array>"
+  if (!ExpectTag(cursor, "<array>", 7)) return;
   processControlChars(cursor);
   while (!sRead.failed) {
     if (StartsWith(*cursor, "</array>", 8)) {
@@ -320,6 +359,7 @@ void ReadElement(PlistNode **target, char **cursor, u8 withKey) {
 }
 
 void ProcessValue(PlistNode **target, char **cursor, u8 withKey, char *key, u32 kind) {
+  if (RefusedOutsideRead(target, cursor, key)) return;
   key = KeyIfWanted(withKey, key);
   char *value = nullptr;
   if (get_plist_value(&value, cursor, kind) != 0) {
@@ -436,12 +476,14 @@ void SetPlistStream(const char *text, u32 length) {
 }
 
 PlistNode *createPlistFromStream(PlistNode **target, char **cursor, u8 withKey) {
+  if (!cursor) return nullptr;
   if (target || withKey) {
     // Inside a read only: a cursor outside the text being read reads nothing.
-    if (!target || *cursor < sRead.start || *cursor > sRead.end) return nullptr;
+    if (!target || !InRead(cursor)) return nullptr;
     ReadElement(target, cursor, withKey);
     return nullptr;
   }
+  if (!*cursor) return nullptr;
   BeginRead(*cursor, sPtrValue, sDataLen, 1);
   PlistNode *root = ReadTop(cursor);
   EndRead();
@@ -478,24 +520,39 @@ void ProcessReal(PlistNode **target, char **cursor, u8 withKey, char *key) {
 }
 
 void ProcessBool(PlistNode **target, char **cursor, u8 value, u8 withKey, char *key) {
-  *cursor += value ? 7 : 8;  // "<true/>", "<false/>"
-  *target = NewReadNode(value ? kPlistTrue : kPlistFalse, KeyIfWanted(withKey, key), nullptr);
+  if (RefusedOutsideRead(target, cursor, key)) return;
+  key = KeyIfWanted(withKey, key);
+  if (!ExpectTag(cursor, value ? "<true/>" : "<false/>", value ? 7 : 8)) {
+    FreeText(key);
+    return;
+  }
+  *target = NewReadNode(value ? kPlistTrue : kPlistFalse, key, nullptr);
 }
 
 void processControlChars(char **cursor) {
+  if (!InRead(cursor)) return;
   char *p = *cursor;
-  while (p < sRead.end && (i8(*p) <= 10 || *p == ' ' || *p == '\r')) ++p;
+  while (p < sRead.end) {
+    u8 c = u8(*p);  // a byte of 128 or more is text, never a blank
+    if (!((c >= 1 && c <= 10) || c == ' ' || c == '\r')) break;
+    ++p;
+  }
   *cursor = p;
 }
 
 i32 get_plist_key(char **key, char **cursor) {
+  if (!key) return kStatusParseError;
+  *key = nullptr;
+  if (!InRead(cursor)) return kStatusParseError;
   return ReadText(key, cursor, "<key>", 5, "</key>", 6);
 }
 
 i32 get_plist_value(char **value, char **cursor, u32 kind) {
+  if (!value) return kStatusParseError;
+  *value = nullptr;
+  if (!InRead(cursor)) return kStatusParseError;
   const PlistTag *tag = PlistTagOfKind(kind);
   if (!tag) {
-    *value = nullptr;
     sRead.failed = 1;
     return kStatusParseError;
   }
@@ -503,6 +560,7 @@ i32 get_plist_value(char **value, char **cursor, u32 kind) {
 }
 
 i32 add_plist_key(PlistNode *node, char **cursor) {
+  if (!InRead(cursor)) return kStatusParseError;
   char *key = nullptr;
   i32 status = get_plist_key(&key, cursor);
   if (status != 0) return status;
@@ -529,6 +587,7 @@ u32 CopyInfoPlistKeyValueArrayFromBuffer(const char **keys, char **values, u32 v
 
 void CopyInfoPlistKeyValueArray(const char **keys, char **values, u32 valueSize, u32 count,
                                 char **cursor, u8 withKey, u32 *copies) {
+  if (!copies || !InRead(cursor)) return;
   char *key;
   const ElementTag *tag;
   if (ReadElementHead(cursor, withKey, &key, &tag) != 0) return;
@@ -566,7 +625,7 @@ void CopyInfoPlistKeyValueArray(const char **keys, char **values, u32 valueSize,
 
 void CopyPlist_Dict(char **cursor, u8 withKey, u8 done, const char **keys, char **values,
                     u32 valueSize, u32 count, u32 *copies) {
-  if (!EnterContainer(cursor)) return;
+  if (!copies || !InRead(cursor) || !EnterContainer(cursor)) return;
   CopyRequest request = {keys, values, valueSize, count, copies};
   ReadDictEntries(cursor, CopyEntry, &request);
   --sRead.depth;
@@ -574,7 +633,7 @@ void CopyPlist_Dict(char **cursor, u8 withKey, u8 done, const char **keys, char 
 
 void CopyPlist_Array(char **cursor, u8 withKey, u8 empty, const char **keys, char **values,
                      u32 valueSize, u32 count, u32 *copies) {
-  if (!EnterContainer(cursor)) return;
+  if (!copies || !InRead(cursor) || !EnterContainer(cursor)) return;
   CopyRequest request = {keys, values, valueSize, count, copies};
   ReadArrayElements(cursor, empty, 1, CopyEntry, &request);
   --sRead.depth;

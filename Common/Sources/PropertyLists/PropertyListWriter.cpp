@@ -3,11 +3,15 @@
 // Every line is its indentation (one tab per level above 0), its content and
 // a line feed. Key and value texts are escaped as they are written ('&', '<',
 // '>'); the nodes are never changed, so a text survives any number of read
-// and write round trips.
+// and write round trips. An '&' that begins "&#" without being a character
+// reference is written as it stands: the reader kept it as written from
+// another tool's text, and reads it back the same.
 #include "GrowableBuffers.h"
 #include "PropertyList.h"
 #include "TextFields.h"
 #include "ToolState.h"
+
+extern "C" void *memmove(void *dst, const void *src, size_t n);
 
 namespace {
 
@@ -35,19 +39,24 @@ constexpr Escape kEscapes[] = {
     {'>', "&gt;", 4},
 };
 
-const Escape *EscapeOf(char c) {
+// The escape of the character at text (left bytes to the end), or null.
+const Escape *EscapeAt(const char *text, u64 left) {
+  u32 scalar = 0;
+  if (left >= 2 && text[0] == '&' && text[1] == '#' &&
+      !PlistCharacterReference(text, left, &scalar))
+    return nullptr;  // kept as written by the reader
   for (const Escape &escape : kEscapes)
-    if (escape.character == c) return &escape;
+    if (escape.character == text[0]) return &escape;
   return nullptr;
 }
 
-u64 EscapedLength(const char *text) {
-  u64 length = 0;
-  for (; *text; ++text) {
-    const Escape *escape = EscapeOf(*text);
-    length += escape ? escape->length : 1;
+u64 EscapedLength(const char *text, u64 length) {
+  u64 escaped = 0;
+  for (u64 i = 0; i < length; ++i) {
+    const Escape *escape = EscapeAt(text + i, length - i);
+    escaped += escape ? escape->length : 1;
   }
-  return length;
+  return escaped;
 }
 
 char *Put(char *out, const char *text) {
@@ -55,12 +64,12 @@ char *Put(char *out, const char *text) {
   return out;
 }
 
-char *PutEscaped(char *out, const char *text) {
-  for (; *text; ++text) {
-    if (const Escape *escape = EscapeOf(*text))
+char *PutEscaped(char *out, const char *text, u64 length) {
+  for (u64 i = 0; i < length; ++i) {
+    if (const Escape *escape = EscapeAt(text + i, length - i))
       out = Put(out, escape->text);
     else
-      *out++ = *text;
+      *out++ = text[i];
   }
   return out;
 }
@@ -109,13 +118,14 @@ void EmitLine(const char *head, const char *body, const char *tail, u8 keyLine) 
     Fail(i32(kStatusNotFound));
     return;
   }
-  u64 need = u64(indent) + gCoreFunction->StringLength(head) + EscapedLength(body) +
+  u64 bodyLength = gCoreFunction->StringLength(body);
+  u64 need = u64(indent) + gCoreFunction->StringLength(head) + EscapedLength(body, bodyLength) +
              gCoreFunction->StringLength(tail) + 2;  // line feed and NUL
   if (!Reserve(need)) return;
   char *out = sBuild.buffer + sBuild.used;
   for (i32 i = 0; i < indent; ++i) *out++ = '\t';
   out = Put(out, head);
-  out = PutEscaped(out, body);
+  out = PutEscaped(out, body, bodyLength);
   out = Put(out, tail);
   *out++ = '\n';
   *out = 0;
@@ -254,19 +264,18 @@ void getStartEndplist(u32 type, char *start, char *end) {
 i32 AddAmpersand(char *text, u32 size) {
   if (!text) return 0;
   u64 length = gCoreFunction->StringLength(text);
-  u64 escaped = EscapedLength(text);
-  if (escaped + 1 > size) return i32(kStatusBufferTooSmall);
-  // From the end, so that every character moves once.
-  char *out = text + escaped;
-  *out = 0;
-  for (u64 i = length; i-- > 0;) {
-    const Escape *escape = EscapeOf(text[i]);
+  if (EscapedLength(text, length) + 1 > size) return i32(kStatusBufferTooSmall);
+  // Front to back, so that each decision sees the text that follows as it was.
+  for (u64 i = 0; i < length;) {
+    const Escape *escape = EscapeAt(text + i, length - i);
     if (!escape) {
-      *--out = text[i];
+      ++i;
       continue;
     }
-    out -= escape->length;
-    for (u32 k = 0; k < escape->length; ++k) out[k] = escape->text[k];
+    memmove(text + i + escape->length, text + i + 1, length - i);  // the rest and its NUL
+    memcpy(text + i, escape->text, escape->length);
+    i += escape->length;
+    length += escape->length - 1;
   }
   return 0;
 }

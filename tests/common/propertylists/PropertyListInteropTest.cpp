@@ -18,8 +18,7 @@ using namespace plist_test;
 const std::string kScript =
     std::string(VEK_SOURCE_DIR) + "/tests/common/propertylists/plist_interop.py";
 
-// Values every direction must carry unchanged. No text starts with a byte the
-// reader passes over (1 to 10, 128 to 255).
+// Values every direction must carry unchanged.
 const Json kValues = Json::parse(R"json([
   ["dict", [
     ["name", ["string", "Velto & Pexa <tools> \"quoted\" 'single' >"]],
@@ -39,7 +38,12 @@ const Json kValues = Json::parse(R"json([
     ["emptyDict", ["dict", []]],
     ["emptyArray", ["array", []]],
     ["spaces", ["string", " lead and trail "]],
-    ["literal entity", ["string", "&amp; is text here"]]
+    ["literal entity", ["string", "&amp; is text here"]],
+    ["literal references", ["string", "&#38; and &#x3C; are text here"]],
+    ["\ttab first", ["string", "\ttab first"]],
+    ["\nline feed first", ["string", "\nline feed first"]],
+    ["\u00e9t\u00e9 first", ["string", "\u00e9t\u00e9 first"]],
+    ["\u65e5\u672c first", ["array", [["string", "\u65e5\u672c first"], ["string", "\t\n\u00e9"]]]]
   ]],
   ["array", [["string", "root array"], ["integer", "0"], ["dict", [["k", ["string", "v"]]]]]],
   ["dict", []]
@@ -145,6 +149,38 @@ TEST_F(PlistInteropTest, OurReaderReadsElementTreeTexts) {
     ++index;
   }
   EXPECT_EQ(UnrecognisedMessages(), 0);
+}
+
+// Another tool's text with character references and texts that begin with a
+// tab, a line feed, "é" and "日": plistlib and our reader read the same values
+// from it, and plistlib reads them again from what our writer makes of them.
+TEST_F(PlistInteropTest, ReferencesAndLeadingBytesSurviveOurReadAndWrite) {
+  const std::string text =
+      std::string(kPlistPrologueA) +
+      "\n<dict>\n\t<key>\ttab</key>\n\t<string>\tafter a tab</string>\n"
+      "\t<key>\nfeed</key>\n\t<string>\nafter a line feed</string>\n"
+      "\t<key>\xC3\xA9</key>\n\t<string>\xC3\xA9t\xC3\xA9</string>\n"
+      "\t<key>\xE6\x97\xA5</key>\n\t<string>\xE6\x97\xA5\xE6\x9C\xAC</string>\n"
+      "\t<key>&#38;&#x3C;</key>\n\t<string>&#38; &#x3C; &#233;&#x65E5;</string>\n"
+      "</dict>\n</plist>\n";
+  const Json expected = Json::parse(R"json(["dict", [
+    ["\ttab", ["string", "\tafter a tab"]],
+    ["\nfeed", ["string", "\nafter a line feed"]],
+    ["\u00e9", ["string", "\u00e9t\u00e9"]],
+    ["\u65e5", ["string", "\u65e5\u672c"]],
+    ["&<", ["string", "& < \u00e9\u65e5"]]
+  ]])json");
+  std::string theirs = File("theirs.plist");
+  Write(theirs, text);
+  EXPECT_EQ(Load(theirs), expected);
+
+  PlistNode *tree = ReadText(text);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(Canonical(RootOf(tree)), expected);
+  std::string ours = File("ours.plist");
+  Write(ours, WriteText(tree));
+  deletePlist(&tree);
+  EXPECT_EQ(Load(ours), expected) << ReadFile(ours);
 }
 
 TEST_F(PlistTest, OurReaderReadsBackOurTextsToTheSameValues) {

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <memory>
 
 #include "PlistTestHelpers.h"
 
@@ -67,7 +68,22 @@ const AcceptedCase kAccepted[] = {
      kB + "<array>\n\t<string> lead</string>\n\t<string>trail "
           "\n</string>\n\t<string>\t\ntab</string>\n\t"
           "<string>\xC3\xA9t\xC3\xA9</string>\n</array>\n",
-     "doc([s\" lead\",s\"trail \n\",s\"tab\",s\"t\xC3\xA9\"])"},
+     "doc([s\" lead\",s\"trail \n\",s\"\t\ntab\",s\"\xC3\xA9t\xC3\xA9\"])"},
+    {"LeadingBytesOfKeysAndValuesAreText",
+     kB + "<dict>\n\t<key>\tk</key>\n\t<string>\tv</string>\n\t<key>\nk</key>\n\t<string>\nv</"
+          "string>\n\t<key>\xC3\xA9k</key>\n\t<string>\xC3\xA9v</string>\n\t<key>\xE6\x97\xA5k</"
+          "key>\n\t<integer>\xE6\x97\xA5</integer>\n</dict>\n",
+     "doc({\"\tk\"=s\"\tv\",\"\nk\"=s\"\nv\",\"\xC3\xA9k\"=s\"\xC3\xA9v\",\"\xE6\x97\xA5k\"="
+     "i\"\xE6\x97\xA5\"})"},
+    {"CharacterReferences",
+     kB + "<dict>\n\t<key>&#38;&#x3C;</key>\n\t<string>&#38; &#x3C; &#x3e;&#60; &#0038; &#233; "
+          "&#x65E5; &#x1F600; &#x7F;</string>\n</dict>\n",
+     "doc({\"&<\"=s\"& < >< & \xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80 \x7F\"})"},
+    {"MalformedReferencesKeptAsWritten",
+     kB + "<array>\n\t<string>&#0; &#xD800; &#xDFFF; &#x110000; &#99999999999; &#; &#x; &#12 "
+          "&#X41; &#1a; &#x41</string>\n</array>\n",
+     "doc([s\"&#0; &#xD800; &#xDFFF; &#x110000; &#99999999999; &#; &#x; &#12 &#X41; &#1a; "
+     "&#x41\"])"},
     {"DuplicateKeysKeptInOrder",
      kB + "<dict>\n\t<key>k</key>\n\t<string>1</string>\n\t<key>k</key>\n\t<integer>2</integer>\n</"
           "dict>\n",
@@ -168,6 +184,8 @@ const MalformedCase kMalformed[] = {
     {"BlanksInsideATag", kB + "<dict>\n\t<key>a</key>\n\t<true />\n</dict>\n", 1},
     {"BlankBeforeTheDeclaration", " " + kB + "<dict></dict>", 1},
     {"ByteOrderMark", "\xEF\xBB\xBF" + kB + "<dict></dict>", 1},
+    {"HighByteBetweenElements", kB + "<array>\n\t\xC2\xA0<string>x</string>\n</array>\n", 1},
+    {"HighByteBeforeTheRoot", kB + "\xC2\xA0<array/>\n", 1},
     {"BareValueWithoutPrologue", "<string>x</string>", 0},
     {"TenThousandNestedArrays", Nested(10000), 1},
     {"SixtyFiveNestedArrays", Nested(65), 1},
@@ -228,6 +246,159 @@ TEST_F(PlistTest, KeyedReadInsideAReadOnly) {
   EXPECT_EQ(node, nullptr);
   EXPECT_EQ(cursor, text.data());
 }
+
+// Element readers called on their own, each at the element it reads. Every
+// call answers the reader's status, or -8505 for the forms without one when
+// they made nothing.
+struct OutsideReadCase {
+  const char *name;
+  const char *text;
+  i32 (*call)(char **cursor);
+};
+
+i32 MadeNode(PlistNode *node) {
+  if (!node) return kStatusParseError;
+  deletePlist(&node);
+  return 0;
+}
+
+i32 Copied(u32 copies) { return copies ? 0 : kStatusParseError; }
+
+const char *kOutsideKeys[1] = {"a"};
+char kOutsideBuffer[8];
+char *kOutsideValues[1] = {kOutsideBuffer};
+
+const OutsideReadCase kOutsideRead[] = {
+    {"GetPlistKey", "<key>a</key>",
+     [](char **c) {
+       char *key = reinterpret_cast<char *>(1);
+       i32 status = get_plist_key(&key, c);
+       return key ? 0 : status;
+     }},
+    {"GetPlistValue", "<string>a</string>",
+     [](char **c) {
+       char *value = reinterpret_cast<char *>(1);
+       i32 status = get_plist_value(&value, c, kPlistString);
+       return value ? 0 : status;
+     }},
+    {"AddPlistKey", "<key>a</key>",
+     [](char **c) {
+       PlistNode *node = create_string_plist("v", nullptr);
+       i32 status = add_plist_key(node, c);
+       if (node->key) status = 0;
+       deletePlist(&node);
+       return status;
+     }},
+    {"ProcessDict", "<dict><key>a</key><true/></dict>",
+     [](char **c) {
+       PlistNode *node = nullptr;
+       ProcessDict(&node, c, 0, nullptr);
+       return MadeNode(node);
+     }},
+    {"ProcessArray", "<array><true/></array>",
+     [](char **c) {
+       PlistNode *node = nullptr;
+       ProcessArray(&node, c, 0, nullptr, 0);
+       return MadeNode(node);
+     }},
+    {"ProcessStringWithItsKey", "<string>a</string>",
+     [](char **c) {
+       // The key block is released as for a failed element (the sanitizer build
+       // reports a leak otherwise).
+       char *key = static_cast<char *>(gCoreFunction->AllocateMemory(2));
+       key[0] = 'k';
+       key[1] = 0;
+       PlistNode *node = nullptr;
+       ProcessString(&node, c, 1, key);
+       return MadeNode(node);
+     }},
+    {"ProcessDate", "<date>a</date>",
+     [](char **c) {
+       PlistNode *node = nullptr;
+       ProcessDate(&node, c, 0, nullptr);
+       return MadeNode(node);
+     }},
+    {"ProcessInteger", "<integer>1</integer>",
+     [](char **c) {
+       PlistNode *node = nullptr;
+       ProcessInteger(&node, c, 0, nullptr);
+       return MadeNode(node);
+     }},
+    {"ProcessReal", "<real>1</real>",
+     [](char **c) {
+       PlistNode *node = nullptr;
+       ProcessReal(&node, c, 0, nullptr);
+       return MadeNode(node);
+     }},
+    {"ProcessBool", "<true/>",
+     [](char **c) {
+       PlistNode *node = nullptr;
+       ProcessBool(&node, c, 1, 0, nullptr);
+       return MadeNode(node);
+     }},
+    {"CopyPlistString", "<string>a</string>",
+     [](char **c) {
+       char *value = nullptr;
+       i32 status = CopyPlist_String(c, &value);
+       return value ? 0 : status;
+     }},
+    {"CopyPlistInteger", "<integer>1</integer>",
+     [](char **c) {
+       char *value = nullptr;
+       i32 status = CopyPlist_Integer(c, &value);
+       return value ? 0 : status;
+     }},
+    {"CopyPlistDate", "<date>a</date>",
+     [](char **c) {
+       char *value = nullptr;
+       i32 status = CopyPlist_Date(c, &value);
+       return value ? 0 : status;
+     }},
+    {"CopyPlistReal", "<real>1</real>",
+     [](char **c) {
+       char *value = nullptr;
+       i32 status = CopyPlist_Real(c, &value);
+       return value ? 0 : status;
+     }},
+    {"CopyPlistDict", "<dict><key>a</key><true/></dict>",
+     [](char **c) {
+       u32 copies = 0;
+       CopyPlist_Dict(c, 0, 0, kOutsideKeys, kOutsideValues, 8, 1, &copies);
+       return Copied(copies);
+     }},
+    {"CopyPlistArray", "<array><key>a</key><true/></array>",
+     [](char **c) {
+       u32 copies = 0;
+       CopyPlist_Array(c, 0, 0, kOutsideKeys, kOutsideValues, 8, 1, &copies);
+       return Copied(copies);
+     }},
+    {"CopyInfoPlistKeyValueArray", "<key>a</key><true/>",
+     [](char **c) {
+       u32 copies = 0;
+       CopyInfoPlistKeyValueArray(kOutsideKeys, kOutsideValues, 8, 1, c, 1, &copies);
+       return Copied(copies);
+     }},
+};
+
+class PlistOutsideReadTest : public PlistTest,
+                             public ::testing::WithParamInterface<OutsideReadCase> {};
+
+TEST_P(PlistOutsideReadTest, RefusesWithoutAMessage) {
+  const OutsideReadCase &c = GetParam();
+  // The text alone in its block: a look before the cursor is a heap overflow.
+  size_t size = std::strlen(c.text) + 1;
+  std::unique_ptr<char[]> text(new char[size]);
+  std::memcpy(text.get(), c.text, size);
+  char *cursor = text.get();
+  size_t lines = testing_support::ConsoleLines().size();
+  EXPECT_EQ(c.call(&cursor), kStatusParseError);
+  EXPECT_EQ(cursor, text.get());
+  EXPECT_EQ(testing_support::ConsoleLines().size(), lines);
+  EXPECT_EQ(ElapsedMillis(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutsideRead, PlistOutsideReadTest, ::testing::ValuesIn(kOutsideRead),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Key-copy reader ----------------------------------------------------------------
 

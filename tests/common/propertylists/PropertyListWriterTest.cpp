@@ -37,6 +37,10 @@ const GoldenCase kGolden[] = {
     {"Escapes", [] { return DictWith("k&<>", "a & b < c > d &amp; e&"); },
      kHead + "<dict>\n\t<key>k&amp;&lt;&gt;</key>\n\t<string>a &amp; b &lt; c &gt; d &amp;amp; "
              "e&amp;</string>\n</dict>\n</plist>\n"},
+    {"ReferenceTextsEscapedKeptOnesAsTheyStand",
+     [] { return DictWith("&#38;k", "&#38; &#x3C; &#0; &#xD800; &#12 &#; &"); },
+     kHead + "<dict>\n\t<key>&amp;#38;k</key>\n\t<string>&amp;#38; &amp;#x3C; &#0; &#xD800; &#12 "
+             "&#; &amp;</string>\n</dict>\n</plist>\n"},
     {"NegativeInteger", [] { return create_integer_plist(-42, nullptr); },
      kHead + "<integer>-42</integer>\n</plist>\n"},
     {"RealDateAndBooleans",
@@ -105,6 +109,24 @@ TEST_F(PlistTest, WritingNeverChangesTheNodes) {
   }
   EXPECT_EQ(text, first);
   deletePlist(&dict);
+}
+
+TEST_F(PlistTest, KeptReferencesReadBackTheSameAfterWriting) {
+  // Another tool's text with references the reader keeps as written.
+  const std::string kept = "&#0; &#x110000; &#12<&#x;&#38";
+  PlistNode *tree = ReadText(kHead +
+                             "<array><string>&#0; &#x110000; &#12&lt;&#x;&#38</string>"
+                             "<string>&#38;&#0;</string></array>");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(Dump(tree), "doc([s\"" + kept + "\",s\"&&#0;\"])");
+  std::string text = WriteText(tree);
+  EXPECT_NE(text.find("<string>&#0; &#x110000; &#12&lt;&#x;&#38</string>"), std::string::npos);
+  EXPECT_NE(text.find("<string>&amp;&#0;</string>"), std::string::npos);
+  PlistNode *back = ReadText(text);
+  EXPECT_EQ(Dump(back), Dump(tree));
+  EXPECT_EQ(WriteText(back), text);
+  deletePlist(&back);
+  deletePlist(&tree);
 }
 
 TEST_F(PlistTest, LongTextGrowsTheBuildBuffer) {
@@ -235,6 +257,9 @@ TEST_F(PlistTest, AddAmpersandEscapesInPlaceWithinItsField) {
   EXPECT_STREQ(tight, "x&y");
   EXPECT_EQ(AddAmpersand(tight, sizeof tight), 0);
   EXPECT_STREQ(tight, "x&amp;y");
+  char references[40] = "&#38;&#0;<&#12&#x3C;";
+  EXPECT_EQ(AddAmpersand(references, sizeof references), 0);
+  EXPECT_STREQ(references, "&amp;#38;&#0;&lt;&#12&amp;#x3C;");
 }
 
 TEST_F(PlistTest, TagPairsByKind) {

@@ -54,6 +54,15 @@ def element(value):
     return node
 
 
+def crlf_layout(root):
+    """Ends the indentation's lines with CR LF; the texts of values keep theirs."""
+    for node in root.iter():
+        if len(node) and node.text:
+            node.text = node.text.replace("\n", "\r\n")
+        if node.tail:
+            node.tail = node.tail.replace("\n", "\r\n")
+
+
 def etree_text(value, layout):
     root = ET.Element("plist", version="1.0")
     root.append(element(value))
@@ -61,13 +70,14 @@ def etree_text(value, layout):
         ET.indent(root, space="  ")
     elif layout == "crlf":
         ET.indent(root, space="\t")
+        crlf_layout(root)
     body = ET.tostring(root, encoding="unicode", short_empty_elements=False)
     # The property-list format knows booleans only as empty-element tags.
     body = body.replace("<true></true>", "<true/>").replace("<false></false>", "<false/>")
     if layout == "flat":
         return DECLARATION + DOCTYPE + body
-    text = DECLARATION + "\n" + DOCTYPE + "\n" + body + "\n"
-    return text.replace("\n", "\r\n") if layout == "crlf" else text
+    end = "\r\n" if layout == "crlf" else "\n"
+    return DECLARATION + end + DOCTYPE + end + body + end
 
 
 def main(argv):
