@@ -14,6 +14,8 @@
 #include <memory>
 #include <sstream>
 
+#include "TextDrawing.h"
+
 namespace emu {
 namespace {
 
@@ -23,27 +25,34 @@ constexpr u32 kDefaultFontSize = 12;
 constexpr u32 kStartBackground = 0x000000;
 constexpr i32 kStatusNotReady = i32(0x80000006);
 
+// Where a kind's text stands: none (a picture's text is its path), from the
+// top-left, centred, or as a title along the top edge.
+enum class TextPlace { kNone, kTopLeft, kCentred, kTitle };
+
 // How each kind is drawn on screen.png: filled with its background colour
-// (the default when none was set, or none at all), framed, or as a picture.
+// (the default when none was set, or none at all), framed, or as a picture,
+// then its text.
 struct KindStyle {
   u32 kind;
   bool valueFromFlags;  // CreateControl's flags argument is the first value; other flags go unused
   i64 defaultFill;      // -1: transparent unless a background colour is set
   i64 frame;            // -1: no frame
+  TextPlace text;
 };
 // clang-format off
 constexpr KindStyle kKinds[] = {
-    // kind                 value  fill       frame
-    {kControlWindow,      false, 0xF0F0F0, 0x404040},
-    {kControlGroupBox,    false, -1,       0x808080},
-    {kControlProgressBar, true,  0xFFFFFF, 0x808080},
-    {kControlStatic,      false, -1,       -1},
-    {kControlTextView,    false, -1,       0x808080},
-    {kControlButton,      false, 0xDEDEDE, 0x404040},
-    {kControlPicture,     false, -1,       -1},
-    {kControlCheckBox,    true,  -1,       0x404040},
+    // kind                 value  fill       frame     text
+    {kControlWindow,      false, 0xF0F0F0, 0x404040, TextPlace::kTitle},
+    {kControlGroupBox,    false, -1,       0x808080, TextPlace::kTitle},
+    {kControlProgressBar, true,  0xFFFFFF, 0x808080, TextPlace::kNone},
+    {kControlStatic,      false, -1,       -1,       TextPlace::kTopLeft},
+    {kControlTextView,    false, -1,       0x808080, TextPlace::kTopLeft},
+    {kControlButton,      false, 0xDEDEDE, 0x404040, TextPlace::kCentred},
+    {kControlPicture,     false, -1,       -1,       TextPlace::kNone},
+    {kControlCheckBox,    true,  -1,       0x404040, TextPlace::kTopLeft},
 };
 // clang-format on
+constexpr u32 kDefaultTextColour = 0x000000;
 constexpr u32 kProgressColour = 0x2060FF;
 
 const KindStyle *FindKind(u32 kind) {
@@ -55,6 +64,7 @@ const KindStyle *FindKind(u32 kind) {
 struct FontRecord {
   std::string path;  // as the tool gave it
   u32 size = kDefaultFontSize;
+  bool bold = false;
 };
 
 struct ControlRecord {
@@ -146,26 +156,34 @@ std::string FontName(Font font) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-u32 FontSize(Font font) {
+// The control's font, else the default font, else size 12 in the regular face.
+FontRecord FontOf(Font font) {
   auto it = G().fonts.find(font ? font : G().defaultFont);
-  return it == G().fonts.end() ? kDefaultFontSize : it->second.size;
+  return it == G().fonts.end() ? FontRecord{} : it->second;
 }
 
-// Font files: text lines "VEKFONT 1", "family NAME", "size N".
-bool ReadFontFile(const fs::path &file, u32 *size) {
+u32 FontSize(Font font) { return FontOf(font).size; }
+
+// Font files: text lines "VEKFONT 1", "family NAME", "size N" (the first
+// valid one counts) and "weight bold" for the bold face.
+bool ReadFontFile(const fs::path &file, FontRecord *font) {
   std::ifstream in(file);
   std::string line;
   if (!in || !std::getline(in, line) || line.rfind("VEKFONT", 0) != 0) return false;
+  bool sized = false;
   while (std::getline(in, line)) {
     std::istringstream words(line);
-    std::string key;
+    std::string key, weight;
     long value = 0;
-    if (words >> key && key == "size" && words >> value && value > 0 && value < 512) {
-      *size = u32(value);
-      return true;
+    if (!(words >> key)) continue;
+    if (key == "size" && !sized && words >> value && value > 0 && value < 512) {
+      font->size = u32(value);
+      sized = true;
+    } else if (key == "weight" && words >> weight) {
+      font->bold = weight == "bold";
     }
   }
-  return false;
+  return sized;
 }
 
 std::shared_ptr<const Picture> LoadPicture(const char *path, std::string *error) {
@@ -217,20 +235,20 @@ i32 LoadFont(Font *font, const char *path) {
   if (!font || !path) return kStatusInvalidParameter;
   if (!G().open) return kStatusNotReady;
   fs::path file;
-  u32 size = 0;
+  FontRecord record{path};
   if (!ResolveToolPath(path, &file) || !fs::is_regular_file(file)) {
     JournalEvent("gui.font", {{"path", ToUtf8(path)}, {"status", kStatusNotFound}});
     return i32(kStatusNotFound);
   }
-  if (!ReadFontFile(file, &size)) {
+  if (!ReadFontFile(file, &record)) {
     JournalEvent("gui.font", {{"path", ToUtf8(path)}, {"status", kStatusUnsupported}});
     return i32(kStatusUnsupported);
   }
   Font handle = NewHandle();
-  G().fonts[handle] = {path, size};
+  G().fonts[handle] = record;
   *font = handle;
   JournalEvent("gui.font",
-               {{"path", ToUtf8(path)}, {"font", handle}, {"size", size}, {"status", 0}});
+               {{"path", ToUtf8(path)}, {"font", handle}, {"size", record.size}, {"status", 0}});
   return 0;
 }
 
@@ -420,8 +438,8 @@ u32 GetScreenHeight() { return G().screenHeight; }
 i32 MeasureText(Font font, const char *text, u32 *width, u32 *height) {
   if (font && !G().fonts.count(font)) return i32(kStatusNotFound);
   u32 size = FontSize(font);
-  u32 advance = (size * 3 + 4) / 5;
-  u32 lineHeight = (size * 5 + 3) / 4;
+  u32 advance = CellAdvance(size);
+  u32 lineHeight = LineHeight(size);
   u32 lines = 1, widest = 0, current = 0;
   for (const char *p = text ? text : ""; *p; ++p) {
     if (*p == '\n') {
@@ -484,13 +502,6 @@ void DescribeTree(const std::vector<Control> &ids, i32 originX, i32 originY, int
   }
 }
 
-struct Clip {
-  i32 left, top, right, bottom;  // right and bottom exclusive
-  Clip Intersect(i32 x, i32 y, i32 w, i32 h) const {
-    return {std::max(left, x), std::max(top, y), std::min(right, x + w), std::min(bottom, y + h)};
-  }
-};
-
 void FillRect(Picture &screen, const Clip &clip, i32 x, i32 y, i32 w, i32 h, u32 rgb) {
   Clip r = clip.Intersect(x, y, w, h);
   for (i32 py = r.top; py < r.bottom; ++py)
@@ -515,8 +526,22 @@ void DrawPicture(Picture &screen, const Clip &clip, i32 x, i32 y, i32 w, i32 h,
           picture.at(int(i64(px - x) * picture.width / w), int(i64(py - y) * picture.height / h));
 }
 
-void DrawTree(Picture &screen, const std::vector<Control> &ids, i32 originX, i32 originY,
-              const Clip &clip) {
+// The control's text in its colour and font, clipped to the control. A title
+// starts one cell in from the left edge, just inside the frame.
+void DrawControlText(Picture &screen, const Clip &clip, TextFaces &faces, const ControlRecord &c,
+                     TextPlace place, i32 x, i32 y) {
+  if (place == TextPlace::kNone || c.text.empty()) return;
+  FontRecord font = FontOf(c.font);
+  TextStyle style{font.size, font.bold, c.textColour >= 0 ? u32(c.textColour) : kDefaultTextColour};
+  bool title = place == TextPlace::kTitle;
+  DrawText(screen, clip.Intersect(x, y, c.width, c.height), faces, style,
+           place == TextPlace::kCentred ? TextPlacement::kCentred : TextPlacement::kTopLeft,
+           title ? x + i32(CellAdvance(font.size)) : x, title ? y + 1 : y, c.width, c.height,
+           c.text);
+}
+
+void DrawTree(Picture &screen, TextFaces &faces, const std::vector<Control> &ids, i32 originX,
+              i32 originY, const Clip &clip) {
   for (Control id : ids) {  // creation order: later controls lie on top
     const ControlRecord *c = Find(id);
     if (!c || !c->shown) continue;
@@ -535,7 +560,8 @@ void DrawTree(Picture &screen, const std::vector<Control> &ids, i32 originX, i32
       if (style.frame >= 0 && (c->kind != kControlGroupBox || c->backColour < 0))
         FrameRect(screen, clip, x, y, c->width, c->height, u32(style.frame));
     }
-    DrawTree(screen, c->children, x, y, clip.Intersect(x, y, c->width, c->height));
+    DrawControlText(screen, clip, faces, *c, style.text, x, y);
+    DrawTree(screen, faces, c->children, x, y, clip.Intersect(x, y, c->width, c->height));
   }
 }
 
@@ -589,18 +615,29 @@ std::string ScreenText() {
   return out.str();
 }
 
-Picture RenderScreen() {
+bool RenderScreen(Picture *out, std::string *error) {
+  OpenedTextFaces faces = OpenTextFaces(error);
+  if (!faces) return false;
   Picture screen(int(G().screenWidth), int(G().screenHeight), G().background);
-  DrawTree(screen, G().roots, 0, 0, {0, 0, i32(G().screenWidth), i32(G().screenHeight)});
-  return screen;
+  DrawTree(screen, *faces, G().roots, 0, 0, {0, 0, i32(G().screenWidth), i32(G().screenHeight)});
+  *out = std::move(screen);
+  return true;
 }
 
-// screen.txt, and screen.png beside it.
+// screen.txt, and screen.png beside it when the text faces are there.
 void WriteScreen(const fs::path &file) {
   std::ofstream(file, std::ios::trunc) << ScreenText();
   fs::path picture = file;
   picture.replace_extension(".png");
-  if (!WritePng(picture, RenderScreen()))
+  Picture screen;
+  std::string error;
+  if (!RenderScreen(&screen, &error)) {
+    std::error_code ignored;
+    fs::remove(picture, ignored);
+    std::fprintf(stderr, "tesk: no %s: %s\n", picture.filename().c_str(), error.c_str());
+    return;
+  }
+  if (!WritePng(picture, screen))
     std::fprintf(stderr, "tesk: could not write %s\n", picture.c_str());
 }
 

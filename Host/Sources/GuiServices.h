@@ -26,8 +26,9 @@ Control FindVisibleControl(u32 kind, const std::string &text);
 // "WIN_" for a four-character code.
 std::string KindName(u32 kind);
 
-// What screen.txt holds, and what screen.png shows.
+// What screen.txt holds, and what screen.png shows: false, with *error
+// naming the package to install, when the text faces are missing.
 std::string ScreenText();
-Picture RenderScreen();
+bool RenderScreen(Picture *out, std::string *error);
 
 }  // namespace emu

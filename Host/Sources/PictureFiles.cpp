@@ -13,6 +13,7 @@ namespace {
 constexpr int kMaxSide = 16384;  // larger sides are taken for a damaged header
 constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;
+constexpr int kPngCompressionLevel = 6;
 
 uint32_t Le16(const uint8_t *p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 uint32_t Le32(const uint8_t *p) { return Le16(p) | Le16(p + 2) << 16; }
@@ -113,6 +114,9 @@ bool WritePng(const std::filesystem::path &file, const Picture &picture) {
   bool ok = false;
   if (info && !setjmp(png_jmpbuf(png))) {
     png_init_io(png, f);
+    // Fixed settings and no time chunk: the same picture gives the same bytes.
+    png_set_compression_level(png, kPngCompressionLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
     png_set_IHDR(png, info, uint32_t(picture.width), uint32_t(picture.height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

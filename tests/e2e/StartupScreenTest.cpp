@@ -1,7 +1,10 @@
 // The start-up screen of a Velto run on the portable: title line, Status
-// window, serial number and a barcode that a standard reader decodes.
+// window, serial number and a barcode that a standard reader decodes, and the
+// texts of screen.png as an OCR engine reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -56,8 +59,13 @@ bool FindLine(const std::string &screen, const std::string &pattern, std::smatch
   return true;
 }
 
-std::string Decode(const e2e::fs::path &picture) {
-  std::string command = "zbarimg -q --raw '" + picture.string() + "' 2>/dev/null";
+Rect RectOf(const std::smatch &m, size_t first) {
+  return {std::stoi(m[first]), std::stoi(m[first + 1]), std::stoi(m[first + 2]),
+          std::stoi(m[first + 3])};
+}
+
+// What a command prints, without its trailing line ends.
+std::string OutputOf(const std::string &command) {
   FILE *pipe = popen(command.c_str(), "r");
   if (!pipe) return "";
   std::string out;
@@ -66,6 +74,43 @@ std::string Decode(const e2e::fs::path &picture) {
   pclose(pipe);
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
+}
+
+std::string Decode(const e2e::fs::path &picture) {
+  return OutputOf("zbarimg -q --raw '" + picture.string() + "' 2>/dev/null");
+}
+
+// A region of the screen enlarged `scale` times (bilinear: blocky pixels read
+// worse), on a margin of its top-left colour.
+emu::Picture Enlarged(const emu::Picture &screen, Rect r, int scale) {
+  constexpr int kMargin = 16;
+  emu::Picture out(r.width * scale + 2 * kMargin, r.height * scale + 2 * kMargin,
+                   screen.at(r.x, r.y));
+  auto at = [&](int x, int y) {
+    return screen.at(r.x + std::clamp(x, 0, r.width - 1), r.y + std::clamp(y, 0, r.height - 1));
+  };
+  for (int y = 0; y < r.height * scale; ++y)
+    for (int x = 0; x < r.width * scale; ++x) {
+      double fx = (x + 0.5) / scale - 0.5, fy = (y + 0.5) / scale - 0.5;
+      int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+      double ax = fx - x0, ay = fy - y0;
+      uint32_t rgb = 0;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        auto c = [&](int px, int py) { return double((at(px, py) >> shift) & 0xFF); };
+        double top = (1 - ax) * c(x0, y0) + ax * c(x0 + 1, y0);
+        double bottom = (1 - ax) * c(x0, y0 + 1) + ax * c(x0 + 1, y0 + 1);
+        rgb |= uint32_t(std::lround((1 - ay) * top + ay * bottom)) << shift;
+      }
+      out.at(x + kMargin, y + kMargin) = rgb;
+    }
+  return out;
+}
+
+// One line of text as tesseract reads it from a region of the screen.
+std::string ReadLine(const emu::Picture &screen, Rect r, const e2e::fs::path &file) {
+  constexpr int kScale = 2;  // the smallest type here is 9 pixels high
+  if (!emu::WritePng(file, Enlarged(screen, r, kScale))) return "";
+  return OutputOf("tesseract '" + file.string() + "' - --psm 7 -l eng 2>/dev/null");
 }
 
 class StartupScreen : public testing::Test {
@@ -119,7 +164,7 @@ TEST_F(StartupScreen, StatusTextsAppearInTheJournalInOrder) {
 TEST_F(StartupScreen, TheBarcodeDecodesToTheSerialNumber) {
   std::smatch m;
   ASSERT_TRUE(FindLine(run_.screen, "\n    GRPB (\\d+),(\\d+) (\\d+)x(\\d+) \"\" back=FFFFFF", &m));
-  Rect box{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+  Rect box = RectOf(m, 1);
   emu::Picture screen;
   ASSERT_TRUE(emu::ReadPng(run_.outDir / "screen.png", &screen));
   // The box region alone, on a white margin as a scanner would see it.
@@ -133,6 +178,41 @@ TEST_F(StartupScreen, TheBarcodeDecodesToTheSerialNumber) {
   ASSERT_EQ(std::system("command -v zbarimg >/dev/null"), 0)
       << "zbarimg is missing: install the Debian package zbar-tools";
   EXPECT_EQ(Decode(file), kSerial);
+}
+
+TEST_F(StartupScreen, TesseractReadsTheTitleLineStatusWindowAndSerialNumber) {
+  ASSERT_EQ(std::system("command -v tesseract >/dev/null"), 0)
+      << "tesseract is missing: install the Debian packages tesseract-ocr and tesseract-ocr-eng";
+  const std::string &screen = run_.screen;
+  std::smatch m;
+  ASSERT_TRUE(FindLine(screen, "\n  STAT (\\d+),(\\d+) (\\d+)x(\\d+) \"Veltoscope", &m)) << screen;
+  Rect title = RectOf(m, 1);
+  // The window's title stands above its first child.
+  ASSERT_TRUE(FindLine(
+      screen, "\n  WIN_ (\\d+),(\\d+) (\\d+)x(\\d+) \"Status\"[^\n]*\n    \\w+ \\d+,(\\d+)", &m))
+      << screen;
+  Rect window = RectOf(m, 1);
+  Rect windowTitle{window.x + 1, window.y + 1, window.width - 2, std::stoi(m[5]) - window.y - 1};
+  // The label and, beside it, the serial number.
+  const std::string serialPattern =
+      "\n    STAT (\\d+),(\\d+) (\\d+)x(\\d+) \"System Serial Number:\"[^\n]*"
+      "\n    STAT \\d+,\\d+ (\\d+)x\\d+ \"VK";
+  ASSERT_TRUE(FindLine(screen, serialPattern, &m)) << screen;
+  Rect label = RectOf(m, 1);
+  Rect serialLine{label.x, label.y, label.width + std::stoi(m[5]), label.height};
+
+  emu::Picture picture;
+  ASSERT_TRUE(emu::ReadPng(run_.outDir / "screen.png", &picture));
+  e2e::fs::path dir = e2e::ScratchDir(name_ + "-ocr");
+  std::string titleText = ReadLine(picture, title, dir / "title.png");
+  std::string windowText = ReadLine(picture, windowTitle, dir / "window.png");
+  std::string serialText = ReadLine(picture, serialLine, dir / "serial.png");
+  EXPECT_NE(titleText.find("Veltoscope 1.0.39v15"), std::string::npos) << titleText;
+  EXPECT_NE(windowText.find("Status"), std::string::npos) << windowText;
+  // The label's 21 cells need 210 pixels and its control is 200 wide: the
+  // colon lies past the control's edge, clipped.
+  EXPECT_NE(serialText.find("System Serial Number"), std::string::npos) << serialText;
+  EXPECT_NE(serialText.find(kSerial), std::string::npos) << serialText;
 }
 
 }  // namespace

@@ -209,7 +209,9 @@ TEST_F(GuiTest, ScreenPictureFillsWindowsAndBoxesAndDrawsPictures) {
   T()->HideControl(gone);
   Make(window, kControlPicture, 95, 55, 8, 4, "pics\\p.bmp");  // clipped by the window
 
-  emu::Picture screen = emu::RenderScreen();
+  emu::Picture screen;
+  std::string error;
+  ASSERT_TRUE(emu::RenderScreen(&screen, &error)) << error;
   ASSERT_EQ(screen.width, 1280);
   ASSERT_EQ(screen.height, 800);
   EXPECT_EQ(screen.at(0, 0), 0x101010u);
@@ -239,8 +241,11 @@ TEST_F(GuiTest, WriteScreenLeavesTextAndPngBeside) {
   ASSERT_TRUE(emu::ReadPng(emu::State().options.outDir / "screen.png", &png));
   EXPECT_EQ(png.width, 1280);
   EXPECT_EQ(png.height, 800);
-  EXPECT_EQ(png.at(20, 20), 0xF0F0F0u);  // inside the window: its default colour
-  EXPECT_EQ(png.pixels, emu::RenderScreen().pixels);
+  EXPECT_EQ(png.at(20, 60), 0xF0F0F0u);  // inside the window, below its title: its default colour
+  emu::Picture screen;
+  std::string error;
+  ASSERT_TRUE(emu::RenderScreen(&screen, &error)) << error;
+  EXPECT_EQ(png.pixels, screen.pixels);
 }
 
 TEST_F(GuiTest, CloseGuiTakesTheScreenDown) {
