@@ -126,13 +126,6 @@ i32 indexOf(const char *const *words, i32 n, const char *word) {
   return -1;
 }
 
-// Every read clears the brace and angle counts first.
-i32 readToken(ParseState *ps) {
-  ps->braceDepth = 0;
-  ps->angleDepth = 0;
-  return Pexa_GetNextToken(ps);
-}
-
 bool closedByBrace(const ParseState *ps) { return ps->boundaryChar == '}'; }
 
 void skipRestOfLine(ParseState *ps) {
@@ -187,7 +180,7 @@ i32 readDialogOptions(ParseState *ps, DialogSpec *d, bool haveToken) {
   // Buttons: one key, then its name, per button of the shape.
   u8 found = 0;
   while (found < expected && status == 0 && !closed && (haveToken || !ps->atEndOfLine)) {
-    if (!haveToken) status = readToken(ps);
+    if (!haveToken) status = ReadGrammarToken(ps);
     haveToken = false;
     if (status != 0) break;
     const char *word = ps->token.text;
@@ -209,7 +202,7 @@ i32 readDialogOptions(ParseState *ps, DialogSpec *d, bool haveToken) {
       closed = closedByBrace(ps);
       break;  // a key without its name is not counted
     }
-    status = readToken(ps);
+    status = ReadGrammarToken(ps);
     if (status != 0) break;
     DialogStringList *names = &gTDFGlobal->buttonNames;
     if (AddLookUpNames(&d->buttonNameIndex[key], ps->token.text, "button", names->enumerated,
@@ -238,7 +231,7 @@ i32 readDialogOptions(ParseState *ps, DialogSpec *d, bool haveToken) {
   for (u8 operands = 0;
        operands < allowed && status == 0 && !closed && (haveToken || !ps->atEndOfLine);
        ++operands) {
-    if (!haveToken) status = readToken(ps);
+    if (!haveToken) status = ReadGrammarToken(ps);
     haveToken = false;
     if (status != 0) break;
     const char *word = ps->token.text;
@@ -258,7 +251,7 @@ i32 readDialogOptions(ParseState *ps, DialogSpec *d, bool haveToken) {
     }
     used |= u8(1u << key);
     if (closed || ps->atEndOfLine) break;  // a key without its word
-    status = readToken(ps);
+    status = ReadGrammarToken(ps);
     if (status != 0) break;
     if (getActionType(&d->actionIds[key], ps->token.text) != 0) return kGrammarError;
     d->hasActions = 1;
@@ -267,7 +260,7 @@ i32 readDialogOptions(ParseState *ps, DialogSpec *d, bool haveToken) {
 
   // One more merge or loop word may follow.
   if (status == 0 && !closed && !ps->atEndOfLine) {
-    status = readToken(ps);
+    status = ReadGrammarToken(ps);
     if (status == 0) {
       const char *word = ps->token.text;
       u16 merge = d->mergeType ? 0 : mergeDialogType(word);
@@ -304,7 +297,8 @@ i32 setStringList(ParseState *ps, u8 enumerated, i32 which) {
 // Parameters of a group action read like a test's preTest-action.
 i32 readParameters(ParseState *ps, i16 id, ActionParameters *p) {
   if (!ps->atEndOfLine) return SetupActionParameters(ps, id, p);
-  if (isDigit(ps->boundaryChar)) p->number = ps->boundaryChar - '0';
+  char single = LineEndChar(ps);
+  if (isDigit(single)) p->number = single - '0';
   return 0;
 }
 
@@ -351,7 +345,7 @@ bool isSeKind(u32 kind) {
 
 i32 bindDeviceTo(ParseState *ps, TdfPackage *owner, u32 kind) {
   if (ps->atEndOfLine) return 0;
-  i32 status = readToken(ps);
+  i32 status = ReadGrammarToken(ps);
   if (status != 0) return status;
   Word name = cut(ps->token.text);
   TdfPackage *bound = FindPackage(kind, name.text);
@@ -427,9 +421,9 @@ static i32 readDialog(ParseState *ps, i32 form, DialogSpec *d) {
     return kGrammarError;
   }
   if (v == kDialogNone) return kGrammarError;
-  if (ps->atEndOfLine) return 0;  // no operand: the dialog stays undefined
 
-  i32 status = readToken(ps);
+  i32 status = ReadOperand(ps);
+  if (status == kTdfNoOperand) return 0;  // no operand: the dialog stays undefined
   if (status != 0) return status;
 
   if (v > kDialogLastPlain) {
@@ -438,7 +432,7 @@ static i32 readDialog(ParseState *ps, i32 form, DialogSpec *d) {
       d->defined = 1;
       return 0;
     }
-    status = readToken(ps);
+    status = ReadGrammarToken(ps);
     if (status != 0) return status;
     const char *word = ps->token.text;
     bool isKey = indexOf(kButtonKeys, 3, word) >= 0 || indexOf(kActionKeys, 3, word) >= 0;
@@ -483,7 +477,7 @@ i32 getDialogMsgTitle(ParseState *ps, DialogSpec *d) {
     WriteFormatStringToLog("Found dialog message '%s', but no title\n", ps->token.text);
     return 0;
   }
-  i32 status = readToken(ps);
+  i32 status = ReadGrammarToken(ps);
   if (status != 0) return status;
   if (AddLookUpNames(&d->titleIndex, ps->token.text, "dialog title", titles->enumerated,
                      &titles->count, &titles->capacity, &titles->entries) == 0)
@@ -537,8 +531,8 @@ u16 mergeDialogType(const char *word) { return u16(indexOf(kMergeWords, 4, word)
 u16 loopDialogType(const char *word) { return u16(indexOf(kLoopWords, 3, word) + 1); }
 
 i32 SetupAction(ParseState *ps, u8 *count, i16 *ids) {
-  if (ps->atEndOfLine) return 0;  // no action word on this line
-  i32 status = readToken(ps);
+  i32 status = ReadOperand(ps);
+  if (status == kTdfNoOperand) return 0;  // no action word on this line
   if (status != 0) return status;
   if (*count >= kMaxActions) {
     WriteFormatStringNumToLog("Found too many actions; can't use this one ('%s', max = %d)\n",
@@ -591,7 +585,7 @@ i16 lookupCustomAction(const char *word) {
 
 i32 SetupActionParameters(ParseState *ps, i16 id, ActionParameters *p) {
   bool braced = ps->nextChar == '{';
-  i32 status = readToken(ps);
+  i32 status = ReadGrammarToken(ps);
   if (status != 0) return status;
   if (ps->token.text[0] == '+')
     CopyToField(p->text, ps->token.text + 1);
@@ -599,7 +593,7 @@ i32 SetupActionParameters(ParseState *ps, i16 id, ActionParameters *p) {
     p->number = i32(host()->StringToInteger(ps->token.text));
   if (!braced || closedByBrace(ps) || ps->atEndOfLine) return 0;
 
-  status = readToken(ps);
+  status = ReadGrammarToken(ps);
   if (status != 0) return status;
   if (startsWith(ps->token.text, "dialog", 6)) {
     SetupDialog(ps, kDialogFormParameter, &p->dialog);
@@ -607,12 +601,12 @@ i32 SetupActionParameters(ParseState *ps, i16 id, ActionParameters *p) {
   }
   CopyToField(p->name, ps->token.text);
   if (closedByBrace(ps) || ps->atEndOfLine) return 0;
-  status = readToken(ps);
+  status = ReadGrammarToken(ps);
   if (status != 0) return status;
   if (startsWith(ps->token.text, "pre-di", 6)) {
     status = SetupDialog(ps, kDialogFormPre, &p->dialog);
     if (status != 0 || ps->atEndOfLine) return status;
-    status = readToken(ps);
+    status = ReadGrammarToken(ps);
     if (status != 0) return status;
     if (startsWith(ps->token.text, "post-d", 6))
       return SetupDialog(ps, kDialogFormPost, &p->postDialog);
@@ -626,8 +620,8 @@ i32 SetupActionParameters(ParseState *ps, i16 id, ActionParameters *p) {
 }
 
 i32 SetupTestQueryAction(ParseState *ps, u8 *count, TestQueryAction *list) {
-  if (ps->atEndOfLine) return 0;  // no action word on this line
-  i32 status = readToken(ps);
+  i32 status = ReadOperand(ps);
+  if (status == kTdfNoOperand) return 0;  // no action word on this line
   if (status != 0) return status;
   if (*count >= kMaxActions) {
     WriteFormatStringNumToLog("Found too many test actions; can't use this one ('%s', max = %d)\n",
@@ -653,7 +647,7 @@ i32 ReadStringList(ParseState *ps, u8 enumerated, u16 *count, u16 *capacity, Dia
   while (status == 0 && !closedByBrace(ps)) {
     ps->lineFlags[0] = ps->lineFlags[1] = ps->lineFlags[2] = ps->lineFlags[3] = 0;
     do {
-      status = readToken(ps);
+      status = ReadGrammarToken(ps);
       if (status != 0) break;
       const char *word = ps->token.text;
       if (startsWith(word, "//", 2)) {
@@ -665,7 +659,7 @@ i32 ReadStringList(ParseState *ps, u8 enumerated, u16 *count, u16 *capacity, Dia
       if (enumerated) {
         CopyToField(entry.name, word);
         if (!ps->atEndOfLine && !closedByBrace(ps)) {
-          status = readToken(ps);
+          status = ReadGrammarToken(ps);
           if (status != 0) break;
           CopyToField(entry.text, ps->token.text);
         }
@@ -680,19 +674,19 @@ i32 ReadStringList(ParseState *ps, u8 enumerated, u16 *count, u16 *capacity, Dia
 
 i32 SetupGroupDialogAction(ParseState *ps) {
   if (ps->atEndOfLine) return 0;
-  i32 status = readToken(ps);
+  i32 status = ReadGrammarToken(ps);
   if (status != 0) return status;
   Word name = cut(ps->token.text);
-  status = readToken(ps);
+  status = ReadGrammarToken(ps);
   if (status != 0) return status;
   if (same(ps->token.text, "for")) {
-    status = readToken(ps);
+    status = ReadGrammarToken(ps);
     if (status != 0) return status;
     if (!ModeCanRun(ps->token.text)) {
       skipRestOfLine(ps);
       return 0;
     }
-    status = readToken(ps);
+    status = ReadGrammarToken(ps);
     if (status != 0) return status;
   }
   u32 kind = u32(ps->token.value);
@@ -709,7 +703,7 @@ i32 SetupGroupDialogAction(ParseState *ps) {
     return kGrammarError;
   }
   if (ps->atEndOfLine) return 0;
-  status = readToken(ps);
+  status = ReadGrammarToken(ps);
   if (status != 0) return status;
 
   const char *option = ps->token.text;
@@ -741,7 +735,10 @@ i32 SetupGroupDialogAction(ParseState *ps) {
     return SetupTestQueryAction(ps, &pkg->testQueryCount, pkg->testQueries);
   if (same(option, "dontTest-action"))
     return SetupDontTestAction(ps, &pkg->dontTestCount, &pkg->dontTestCapacity, &pkg->dontTests);
-  if (same(option, "remote-test-timeout")) return ps->atEndOfLine ? 0 : readToken(ps);
+  if (same(option, "remote-test-timeout")) {
+    status = ReadOperand(ps);  // read and not kept
+    return status == kTdfNoOperand ? 0 : status;
+  }
   if (same(option, "end-pre-dialog"))
     return closeGroupDialog(ps, pkg, pkg->preDialogCount, pkg->preDialogs);
   if (same(option, "end-post-dialog"))
@@ -756,7 +753,7 @@ i32 SetupDontTestAction(ParseState *ps, u16 *count, u16 *capacity, DontTestEntry
   i32 status = 0;
   // The entries follow after "=" or after a tab directly.
   if (depth == 0 && !ps->atEndOfLine && (ps->boundaryChar == '=' || ps->nextChar == '{')) {
-    status = readToken(ps);
+    status = ReadGrammarToken(ps);
     if (status != 0) return status;
     depth = ps->braceDepth;
   }
@@ -775,7 +772,7 @@ i32 SetupDontTestAction(ParseState *ps, u16 *count, u16 *capacity, DontTestEntry
     bool negated = ps->token.text[0] == '!';
     if (ps->boundaryChar == '{' && !negated) {
       ++depth;
-      status = readToken(ps);
+      status = ReadGrammarToken(ps);
       if (status != 0) return status;
       depth += ps->braceDepth;
     } else {
@@ -788,7 +785,7 @@ i32 SetupDontTestAction(ParseState *ps, u16 *count, u16 *capacity, DontTestEntry
     ++*count;
     if (depth > 0) {
       if (ps->atEndOfLine) break;  // braces left open at the line's end
-      status = readToken(ps);
+      status = ReadGrammarToken(ps);
       depth += ps->braceDepth;
     }
   }
@@ -806,14 +803,14 @@ i32 Parse_DontTestAction(DontTestEntry *e, ParseState *ps) {
           ps->token.text);
       return kGrammarError;
     }
-    status = readToken(ps);
+    status = ReadGrammarToken(ps);
     if (status != 0) return status;
   } else {
     e->wantMatch = 1;
   }
   CopyToField(e->property, ps->token.text);
   if (closedByBrace(ps) || ps->atEndOfLine) return 0;  // no value
-  status = readToken(ps);
+  status = ReadGrammarToken(ps);
   if (status != 0) return status;
   if (ps->token.kind == kScannerTokenString) {
     CopyToField(e->compareString, ps->token.text);
@@ -826,11 +823,11 @@ i32 Parse_DontTestAction(DontTestEntry *e, ParseState *ps) {
 
 i32 GetBindInfo(ParseState *ps, TdfPackage *bound) {
   if (ps->atEndOfLine) return 0;
-  i32 status = readToken(ps);
+  i32 status = ReadGrammarToken(ps);
   if (status != 0) return status;
   CopyToField(bound->bindWord, ps->token.text);
   if (ps->atEndOfLine) return 0;
-  status = readToken(ps);
+  status = ReadGrammarToken(ps);
   if (status != 0) return status;
   CopyToField(bound->groupName, ps->token.text);
 
@@ -838,14 +835,15 @@ i32 GetBindInfo(ParseState *ps, TdfPackage *bound) {
   u8 n = 0;
   bool more = !ps->atEndOfLine && ps->boundaryChar == ',';
   while (more) {
-    status = readToken(ps);
+    status = ReadGrammarToken(ps);
     if (status != 0) break;
     if (ps->token.text[0] != 0 && n < kMaxBindRanges) ranges[n++] = parseRange(ps->token.text);
     more = !ps->atEndOfLine;
   }
-  // A single digit that ends the line stands in boundaryChar.
-  if (status == 0 && ps->atEndOfLine && isDigit(ps->boundaryChar) && n < kMaxBindRanges) {
-    char digit[2] = {ps->boundaryChar, 0};
+  // A single digit that ends the line is left unread by the tokenizer.
+  char single = status == 0 ? LineEndChar(ps) : 0;
+  if (isDigit(single) && n < kMaxBindRanges) {
+    char digit[2] = {single, 0};
     ranges[n++] = parseRange(digit);
   }
   if (n > 0) {

@@ -20,8 +20,10 @@ constexpr u32 kCodeOS = FourCC("OS__");
 constexpr const char *kSectionSA = "group-propertiesSA";
 constexpr const char *kSectionSE = "group-propertiesSE";
 
-// NextField: a token read at the end of the text that still counts.
+// NextField: the field was the text's last token.
 constexpr i32 kLastToken = 1;
+// Scratch room for an option value that is read and not kept.
+constexpr u32 kOptionValueSize = 256;
 
 // The previous TEST line's package, by index: the arrays move when they grow.
 struct PackageCache {
@@ -55,12 +57,40 @@ bool TakeLastToken(ParseState *ps) {
   return true;
 }
 
-// The next token of a TEST line: 0, kLastToken, or the tokenizer's status.
+// The next field of a TEST line: 0, kLastToken, or the tokenizer's status.
 i32 NextField(ParseState *ps) {
-  ps->braceDepth = ps->angleDepth = 0;
-  i32 status = Pexa_GetNextToken(ps);
-  if (status != 0 && TakeLastToken(ps)) return kLastToken;
-  return status;
+  i32 status = ReadGrammarToken(ps);
+  return status == 0 && ps->atEndOfData ? kLastToken : status;
+}
+
+bool IsSeparator(char c) {
+  const char *const sets[] = {kTdfSeparators, kTdfGrammarSeparators};
+  for (const char *set : sets)
+    for (const char *s = set; *s; ++s)
+      if (*s == c) return true;
+  return false;
+}
+
+// A character that can be a value on its own: printable, not blank, no
+// separator and no comment mark.
+bool IsValueChar(char c) { return c > ' ' && c < 0x7F && c != '#' && !IsSeparator(c); }
+
+// The value written after an option on its line, copied into value: the next
+// token, or the single character that ends the line. Without one the option
+// is ignored: logged, false.
+bool OptionValue(ParseState *ps, const char *option, const TdfTest *test, char *value, u64 size) {
+  char single = LineEndChar(ps);
+  if (single) {
+    char one[2] = {single, 0};
+    CopyToField(value, size, one);
+    return true;
+  }
+  if (ReadOperand(ps) == 0 && ps->token.text[0]) {
+    CopyToField(value, size, ps->token.text);
+    return true;
+  }
+  WriteFormatStringsToLog("%s of test '%s' has no value\n", option, test->name);
+  return false;
 }
 
 // Moves to the next token of the line; a newline or "#" ends the line.
@@ -96,7 +126,8 @@ i32 ActionWithParameters(ParseState *ps, u8 *count, i16 *ids, ActionParameters *
   if (result != 0 || *count == before) return result;
   ActionParameters *p = &params[*count - 1];
   if (!ps->atEndOfLine) return SetupActionParameters(ps, ids[*count - 1], p);
-  if (IsDigit(ps->boundaryChar)) p->number = ps->boundaryChar - '0';
+  char single = LineEndChar(ps);
+  if (IsDigit(single)) p->number = single - '0';
   return 0;
 }
 
@@ -113,17 +144,6 @@ bool ApplyFlagOption(TdfTest *test, const char *word) {
   else
     return false;
   return true;
-}
-
-// Option words whose operands follow them.
-bool TakesOperands(const char *word) {
-  static const char *const kWords[] = {
-      "pre-action",     "preTest-action",     "post-action",         "testQuery-action",
-      "set-loop-count", "checkbox-test-name", "remote-test-timeout", "do-result-code"};
-  for (const char *w : kWords)
-    if (Equal(word, w)) return true;
-  return StartsWith(word, "pre-dialog", 10) || StartsWith(word, "post-dialo", 10) ||
-         StartsWith(word, "testQuery-dialog", 16);
 }
 
 // One option; the current token is its word.
@@ -144,19 +164,22 @@ i32 ApplyOption(ParseState *ps, TdfTest *test) {
     return SetupDialog(ps, kDialogFormTestQuery, &test->testQueryDialog);
   if (ApplyFlagOption(test, word)) return 0;
   if (Equal(word, "remote-test-timeout")) {
-    NextField(ps);
+    char ignored[kOptionValueSize];
+    OptionValue(ps, "remote-test-timeout", test, ignored, sizeof ignored);
     return 0;
   }
   if (Equal(word, "set-loop-count")) {
-    if (IsDigit(ps->boundaryChar))
-      test->loopCount = u32(ps->boundaryChar - '0');
+    char single = LineEndChar(ps);
+    if (IsDigit(single))
+      test->loopCount = u32(single - '0');
     else
       WriteFormatStringToLog("set-loop-count of test '%s' has no digit\n", test->name);
     return 0;
   }
   if (Equal(word, "checkbox-test-name")) {
-    i32 status = NextField(ps);
-    if (status == 0 || status == kLastToken) CopyToField(test->checkboxName, ps->token.text);
+    char name[sizeof test->checkboxName];
+    if (OptionValue(ps, "checkbox-test-name", test, name, sizeof name))
+      CopyToField(test->checkboxName, name);
     return 0;
   }
   if (Equal(word, "do-result-code")) return SetupResultCode(ps, test);
@@ -338,19 +361,35 @@ i32 LoadTDF(ParseState *ps) {
   return result != 0 ? result : ps->status;
 }
 
+i32 ReadGrammarToken(ParseState *ps) {
+  ps->braceDepth = ps->angleDepth = 0;
+  // Once the end was met, the token left in the record is not taken again.
+  bool tokensLeft = !ps->atEndOfData;
+  i32 status = Pexa_GetNextToken(ps);
+  if (status == kEndOfText && tokensLeft && TakeLastToken(ps)) return 0;
+  return status;
+}
+
+i32 ReadOperand(ParseState *ps) {
+  if (ps->atEndOfLine) return kTdfNoOperand;
+  return ReadGrammarToken(ps);
+}
+
+char LineEndChar(ParseState *ps) {
+  char here = getCharOffset(0, ps);
+  // Past the end of the text boundaryChar is the last token's own character.
+  if (!ps->atEndOfLine || here == 0) return 0;
+  if (IsValueChar(ps->boundaryChar)) return ps->boundaryChar;
+  // With no newline after it, the text's last character is still to be read.
+  if (ps->boundaryChar != '\n' && GetNextChar(ps) == 0 && IsValueChar(here)) return here;
+  return 0;
+}
+
 i32 GetTestExtras(ParseState *ps, TdfPackage *, TdfTest *test) {
   i32 result = 0;
+  // The text's last token is an option like any other; the end stops the loop.
   while (ps->status == 0 && !ps->atEndOfLine && result == 0) {
-    ps->braceDepth = ps->angleDepth = 0;
-    if (Pexa_GetNextToken(ps) != 0) {
-      // The end of the text on an option: the option still counts.
-      if (!TakeLastToken(ps) || ApplyFlagOption(test, ps->token.text)) break;
-      if (Equal(ps->token.text, "set-loop-count"))
-        ApplyOption(ps, test);
-      else if (!TakesOperands(ps->token.text))
-        CopyToField(test->extraText, ps->token.text);
-      break;
-    }
+    if (ReadGrammarToken(ps) != 0) break;
     result = ApplyOption(ps, test);
   }
   return result != 0 ? result : ps->status;
@@ -358,11 +397,12 @@ i32 GetTestExtras(ParseState *ps, TdfPackage *, TdfTest *test) {
 
 i32 SetupResultCode(ParseState *ps, TdfTest *test) {
   // The operands stand on the option's own line.
-  i32 status = ps->atEndOfLine ? kEndOfText : NextField(ps);
-  if (status == 0 || status == kLastToken)
+  i32 status = ReadOperand(ps);
+  if (status == 0) {
     test->resultNumber = i32(gCoreFunction->StringToInteger(ps->token.text));
-  if (status == 0) status = ps->atEndOfLine ? kEndOfText : NextField(ps);
-  if ((status != 0 && status != kLastToken) || !ps->token.text[0]) {
+    status = ReadOperand(ps);
+  }
+  if (status != 0 || !ps->token.text[0]) {
     WriteStringToLog("Found do-result-code, but didn't find {<number>, <what to do string>}\n");
     ps->status = kTdfGrammarError;
     return kTdfGrammarError;

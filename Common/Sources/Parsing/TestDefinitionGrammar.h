@@ -8,6 +8,8 @@
 // Result of a TEST line with code OS__: the load ends with success.
 constexpr i32 kTdfStopOS = 2222;
 constexpr i32 kTdfGrammarError = -8505;
+// ReadOperand: the line ended before the operand, and nothing was read.
+constexpr i32 kTdfNoOperand = 2;
 constexpr u16 kTestGrowBy = 10;
 
 // When set, SE__, UA__ and UE__ tests and using-package statements are not
@@ -33,5 +35,17 @@ i32 getPackge(TdfPackage **out, TdfPackage *array, u32 count, const char *name,
               const char *sectionName);
 // Skips what is left of the current line (nothing when it has ended).
 void SkipRestOfLine(ParseState *ps);
+// Reads the next token with the brace and angle counts cleared. The text's
+// last token, which the tokenizer leaves unprocessed, is trimmed and handed
+// over as any other (0, with atEndOfData set); after it the end is answered.
+// Returns 0 or the tokenizer's status.
+i32 ReadGrammarToken(ParseState *ps);
+// Reads the operand that follows an option word on its line: as
+// ReadGrammarToken, or kTdfNoOperand without reading when the line has ended.
+i32 ReadOperand(ParseState *ps);
+// The single character that ends the current line, which the tokenizer leaves
+// unread: in boundaryChar, or at the scan position when the text ends on it
+// without a newline. 0 when the line has not ended on one.
+char LineEndChar(ParseState *ps);
 // Appends a copy of test to the package. 0, or -8505 when the package is full.
 i32 AddTest(TdfPackage *package, const TdfTest *test);

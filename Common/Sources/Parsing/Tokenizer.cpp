@@ -44,6 +44,16 @@ void setScanPosition(Tokenizer scanner, u32 position) {
 
 bool isCommentStart(const char *text) { return text[0] == '/' && text[1] == '/'; }
 
+// A "//" field further on the line, after empty fields at most: the comment
+// ends the line there (the next read passes over it).
+bool commentFollows(Tokenizer scanner) {
+  const char *text = scannerText(scanner);
+  u32 length = scanLength(scanner);
+  u32 i = scanPosition(scanner);
+  while (i < length && text[i] == '\t') ++i;
+  return i + 1 < length && text[i] == '/' && text[i + 1] == '/';
+}
+
 // First layout: the scanner there reports the end early, once only blanks,
 // line ends and comment characters remain (the text's last character aside).
 bool onlyFillerFollows(const char *text, u32 position, u32 length) {
@@ -228,7 +238,9 @@ i32 Pexa_GetNextToken(ParseState *ps) {
     ps->status = host->GetSeparator(ps->scanner, &ps->nextChar);
 
     if (token[0]) {
-      if (ps->status == 0 && (ps->nextChar == '\n' || ps->nextChar == '#')) ps->atEndOfLine = 1;
+      if (ps->status == 0 &&
+          (ps->nextChar == '\n' || ps->nextChar == '#' || commentFollows(ps->scanner)))
+        ps->atEndOfLine = 1;
       return ps->status;
     }
     // An empty token: only an empty pair "{}" is handed to the grammar as one.

@@ -82,7 +82,7 @@ i32 matchString(const char **list, const char *word, i32 count);
 void ConvertEscapes(char *text, i32 length);
 
 // Reads the next significant token into ps->token: blank lines, empty fields
-// and "//" comment lines are passed over. Returns 0, 0x80000009 at the end of
-// the text (the last token's text then stands unprocessed in ps->token), or
-// the host's status.
+// and "//" comment lines are passed over, and a "//" field after a token ends
+// that token's line. Returns 0, 0x80000009 at the end of the text (the last
+// token's text then stands unprocessed in ps->token), or the host's status.
 i32 Pexa_GetNextToken(ParseState *ps);

@@ -1,5 +1,10 @@
 // The test-definition file the bundle ships, plain and compressed.
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Pending.h"
 #include "TdfTestSupport.h"
@@ -47,6 +52,36 @@ TEST_F(ShippedFileTest, PlainAndCompressedGiveTheSameTests) {
   for (u32 i = 0; i < gTDFGlobal->saPackageCount; ++i) tests += gTDFGlobal->saPackages[i].testCount;
   EXPECT_EQ(tests, 22u);
   EXPECT_EQ(TestLog().find("Found"), std::string::npos) << TestLog();
+}
+
+// A separator inside a name or a description cuts it there and turns its
+// rest into an option word, so the shipped TEST lines hold none, and a loaded
+// test carries an extra word only where its line writes one as a field.
+TEST_F(ShippedFileTest, NoNameOrDescriptionHoldsASeparator) {
+  std::ifstream in(std::string(VEK_SOURCE_DIR) + "/Resources/Velto/Velto_8.tdf", std::ios::binary);
+  std::map<std::string, std::vector<std::string>> optionsByName;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("TEST\t", 0) != 0) continue;
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+    ASSERT_GE(fields.size(), 9u) << line;
+    for (size_t i : {7, 8}) EXPECT_EQ(fields[i].find_first_of(",<>={}"), std::string::npos) << line;
+    optionsByName[fields[7]].assign(fields.begin() + 9, fields.end());
+  }
+  ASSERT_FALSE(optionsByName.empty());
+
+  LoadAndDump("Velto.dmod\\Contents\\Resources\\Velto_8.tdf");
+  for (u32 i = 0; i < gTDFGlobal->saPackageCount; ++i) {
+    const TdfPackage &p = gTDFGlobal->saPackages[i];
+    for (u16 t = 0; t < p.testCount; ++t) {
+      const TdfTest &test = p.tests[t];
+      if (!test.extraText[0]) continue;
+      const std::vector<std::string> &options = optionsByName[test.name];
+      EXPECT_NE(std::find(options.begin(), options.end(), test.extraText), options.end())
+          << test.name << ": " << test.extraText;
+    }
+  }
 }
 
 TEST_F(ShippedFileTest, XfTdfInitializeFindsTheCompressedFormFirst) {

@@ -141,6 +141,92 @@ TEST_F(GrammarTest, SetLoopCountTakesOnlyASingleDigit) {
   }
 }
 
+// An option's value stands on the option's own line: a single character
+// ending the line is one, and nothing is read from the next line.
+TEST_F(GrammarTest, OptionValuesAreReadOnlyFromTheirOwnLine) {
+  struct Case {
+    const char *option;
+    const char *shown;  // the first test's dump after its selector
+    const char *log;
+  };
+  const Case cases[] = {
+      {"remote-test-timeout\t60", " description=\"D.\"", ""},
+      {"remote-test-timeout\t5", " description=\"D.\"", ""},
+      {"remote-test-timeout\t5\tlaunch-run", " description=\"D.\" startup=1", ""},
+      {"remote-test-timeout", " description=\"D.\"",
+       "remote-test-timeout of test 'One' has no value\n"},
+      {"checkbox-test-name\tFirst Box", " checkbox=\"First Box\" description=\"D.\"", ""},
+      {"checkbox-test-name\tB", " checkbox=\"B\" description=\"D.\"", ""},
+      {"checkbox-test-name=B", " checkbox=\"B\" description=\"D.\"", ""},
+      {"checkbox-test-name", " description=\"D.\"",
+       "checkbox-test-name of test 'One' has no value\n"},
+      {"checkbox-test-name\t", " description=\"D.\"",
+       "checkbox-test-name of test 'One' has no value\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.option);
+    TearDown();
+    Start(Layout::kSecond);
+    EXPECT_EQ(Parse(kBatterySection + "TEST\tBattery\tDIAG\tBATT\tSA__\t1\tBattery\tOne\tD.\t" +
+                    c.option +
+                    "\nTEST\tBattery\tDIAG\tBATT\tSA__\t2\tBattery\tTwo\tD.\n"
+                    "TEST\tBattery\tDIAG\tBATT\tSA__\t3\tBattery\tThree\tD.\n"),
+              0);
+    EXPECT_EQ(Dump(),
+              "SA[0] Battery label=\"Battery\" tests=3\n"
+              "  test 0 \"One\" number=1 code=BATT kind=SA__ group=SA mode=\"DIAG\" "
+              "selector=\"Battery\"" +
+                  std::string(c.shown) +
+                  "\n"
+                  "  test 1 \"Two\" number=2 code=BATT kind=SA__ group=SA mode=\"DIAG\" "
+                  "selector=\"Battery\" description=\"D.\"\n"
+                  "  test 2 \"Three\" number=3 code=BATT kind=SA__ group=SA mode=\"DIAG\" "
+                  "selector=\"Battery\" description=\"D.\"\n");
+    EXPECT_EQ(TestLog(), c.log);
+  }
+}
+
+// A "//" comment after the fields of a line ends that line; the next line
+// is read as its own.
+TEST_F(GrammarTest, ATrailingCommentEndsItsLine) {
+  const std::string two = "TEST\tBattery\tDIAG\tBATT\tSA__\t2\tBattery\tTwo\tD.\n";
+  const std::string dumpOne =
+      "  test 0 \"One\" number=1 code=BATT kind=SA__ group=SA mode=\"DIAG\" "
+      "selector=\"Battery\" description=\"D.\"";
+  const std::string dumpTwo =
+      "  test 1 \"Two\" number=2 code=BATT kind=SA__ group=SA mode=\"DIAG\" "
+      "selector=\"Battery\" description=\"D.\"\n";
+  struct Case {
+    const char *name;
+    std::string text;
+    std::string dump;
+  };
+  const std::vector<Case> cases = {
+      {"package line of a group section",
+       "group-propertiesSA\t{\nBattery\t// main\nMemory\n}\n"
+       "TEST\tMemory\tDIAG\tMEM_\tSA__\t7\tMemory\tMem\tD.\n",
+       "SA[0] Battery label=\"Battery\" tests=0\n"
+       "SA[1] Memory label=\"Memory\" tests=1\n"
+       "  test 0 \"Mem\" number=7 code=MEM_ kind=SA__ group=SA mode=\"DIAG\" "
+       "selector=\"Memory\" description=\"D.\"\n"},
+      {"after the description",
+       kBatterySection + "TEST\tBattery\tDIAG\tBATT\tSA__\t1\tBattery\tOne\tD.\t// note\n" + two,
+       "SA[0] Battery label=\"Battery\" tests=2\n" + dumpOne + "\n" + dumpTwo},
+      {"after an option",
+       kBatterySection +
+           "TEST\tBattery\tDIAG\tBATT\tSA__\t1\tBattery\tOne\tD.\tlaunch-run\t\t// first\n" + two,
+       "SA[0] Battery label=\"Battery\" tests=2\n" + dumpOne + " startup=1\n" + dumpTwo},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    Start(Layout::kSecond);
+    EXPECT_EQ(Parse(c.text), 0);
+    EXPECT_EQ(Dump(), c.dump);
+    EXPECT_EQ(TestLog(), "");
+  }
+}
+
 TEST_F(GrammarTest, SequenceNumbersAndArrayGrowth) {
   std::string text = kBatterySection;
   for (int i = 0; i < 11; ++i)
@@ -237,9 +323,11 @@ TEST_P(LastLineTest, SetLoopCountAtTheEnd) {
     const char *ending;
     u32 loop;
   };
-  // Without a newline the digit is no single character ending a line.
-  const Case cases[] = {
-      {"\tset-loop-count\t4\n", 4}, {"\tset-loop-count\t4\n\n", 4}, {"\tset-loop-count\t4", 0}};
+  // Without a newline the text's end ends the digit's line.
+  const Case cases[] = {{"\tset-loop-count\t4\n", 4},
+                        {"\tset-loop-count\t4\n\n", 4},
+                        {"\tset-loop-count\t4", 4},
+                        {"\tset-loop-count", 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.ending);
     TearDown();
@@ -250,6 +338,78 @@ TEST_P(LastLineTest, SetLoopCountAtTheEnd) {
     ASSERT_EQ(gTDFGlobal->saPackages[0].testCount, 1);
     EXPECT_EQ(gTDFGlobal->saPackages[0].tests[0].loopCount, c.loop);
     EXPECT_EQ(Logged("set-loop-count of test 'Last' has no digit\n"), c.loop == 0) << TestLog();
+  }
+}
+
+// The text's last token reaches whatever reads it, however the text ends.
+TEST_P(LastLineTest, OperandsInTheLastTokenAreKept) {
+  const std::string line = "TEST\tBattery\tDIAG\tBATT\tSA__\t9\tBattery\tLast\tThe end";
+  const std::string test =
+      "SA[0] Battery label=\"Battery\" tests=1\n"
+      "  test 0 \"Last\" number=9 code=BATT kind=SA__ group=SA mode=\"DIAG\" selector=\"Battery\"";
+  struct Case {
+    std::string option;
+    std::string shown;    // the test's dump after its selector
+    std::string records;  // the file's records after the packages
+    std::string log;
+  };
+  const Case cases[] = {
+      {"\tpre-action\teject", " description=\"The end\" preActions=[1]", "", ""},
+      {"\tpost-action\tbeep\t30", " description=\"The end\" postActions=[6] postParam0={30}", "",
+       ""},
+      {"\tpost-action\tbeep\t3", " description=\"The end\" postActions=[6] postParam0={3}", "", ""},
+      {"\tpreTest-action\tdelay\t45",
+       " description=\"The end\" preTestActions=[5] preTestParam0={45}", "", ""},
+      {"\tpreTest-action\tisDiskReady1", " description=\"The end\" preTestActions=[19]", "", ""},
+      {"\ttestQuery-action\tdelay\t12", " description=\"The end\" query0={5 12}", "", ""},
+      {"\tcheckbox-test-name\tLast Box", " checkbox=\"Last Box\" description=\"The end\"", "", ""},
+      {"\tcheckbox-test-name\tL", " checkbox=\"L\" description=\"The end\"", "", ""},
+      {"\tcheckbox-test-name", " description=\"The end\"", "",
+       "checkbox-test-name of test 'Last' has no value\n"},
+      {"\tremote-test-timeout\t90", " description=\"The end\"", "", ""},
+      {"\tdo-result-code\t{4,no-show-error}", " description=\"The end\" result={4,1}", "", ""},
+      {"\tpost-dialogOK={Done,End}",
+       " description=\"The end\" postDialog={variation 1 defined 1 message 0 title 0}",
+       "dialogDescriptions: \"Done\"\ndialogTitles: \"End\"\n", ""},
+  };
+  for (const Case &c : cases) {
+    for (const char *ending : {"", "\n", "\n\n"}) {
+      SCOPED_TRACE("option '" + c.option + "' ending '" + ending + "'");
+      TearDown();
+      Start(GetParam());
+      EXPECT_EQ(Parse(kBatterySection + line + c.option + ending), 0);
+      EXPECT_EQ(Dump(), test + c.shown + "\n" + c.records);
+      EXPECT_EQ(TestLog(), c.log);
+    }
+  }
+}
+
+TEST_P(LastLineTest, UsingPackageOperandsInTheLastTokenAreKept) {
+  const std::string before =
+      kBatterySection + "TEST\tBattery\tDIAG\tBATT\tSA__\t9\tBattery\tLast\tThe end\n";
+  const std::string test =
+      "  test 0 \"Last\" number=9 code=BATT kind=SA__ group=SA mode=\"DIAG\" selector=\"Battery\" "
+      "description=\"The end\"\n";
+  struct Case {
+    const char *statement;
+    const char *shown;  // the package's line for it
+  };
+  const Case cases[] = {
+      {"using-package\tBattery\tSA__\tpre-action\teject", "  preActions tests 1..open ids=[1]\n"},
+      {"using-package\tBattery\tSA__\tpreTest-action\tdelay\t20",
+       "  preTestActions tests 1..open ids=[5] param0={20}\n"},
+      {"using-package\tBattery\tSA__\tdontTest-action={Type,Internal}",
+       "  dontTest Type=\"Internal\"\n"},
+  };
+  for (const Case &c : cases) {
+    for (const char *ending : {"", "\n"}) {
+      SCOPED_TRACE(std::string(c.statement) + " ending '" + ending + "'");
+      TearDown();
+      Start(GetParam());
+      EXPECT_EQ(Parse(before + c.statement + ending), 0);
+      EXPECT_EQ(Dump(), "SA[0] Battery label=\"Battery\" tests=1\n" + std::string(c.shown) + test);
+      EXPECT_EQ(TestLog(), "");
+    }
   }
 }
 

@@ -195,11 +195,18 @@ TEST_F(UsingPackageTest, BindDeviceToStoresIndexesAndRanges) {
 }
 
 TEST_F(UsingPackageTest, ASingleDigitRangeEndingTheLineIsKept) {
-  Open("using-package\tUSB\tSA__\tbind-device-to\tHub\tport\tgroup,12,4\n");
-  ASSERT_EQ(SetupGroupDialogAction(&ps_), 0);
-  ASSERT_EQ(hub_->rangeCount, 2);
-  EXPECT_EQ(hub_->ranges[0].first, 12);
-  EXPECT_EQ(hub_->ranges[1].first, 4);
+  // With a line after it, and as the last character of the text.
+  for (bool lineFollows : {true, false}) {
+    SetUp();
+    Open("using-package\tUSB\tSA__\tbind-device-to\tHub\tport\tgroup,12,4" +
+             std::string(lineFollows ? "\n" : ""),
+         lineFollows);
+    ASSERT_EQ(SetupGroupDialogAction(&ps_), 0) << lineFollows;
+    ASSERT_EQ(hub_->rangeCount, 2) << lineFollows;
+    EXPECT_EQ(hub_->ranges[0].first, 12) << lineFollows;
+    EXPECT_EQ(hub_->ranges[1].first, 4) << lineFollows;
+    TearDown();
+  }
 }
 
 TEST_F(UsingPackageTest, BindingWithoutRanges) {
