@@ -244,7 +244,9 @@ TEST_F(UsingPackageTest, RefusedBindings) {
     EXPECT_EQ(status, kGrammarError) << c.name;
     EXPECT_NE(Log().find(c.log), std::string::npos) << c.name << ": " << Log();
     EXPECT_EQ(disc_->bindCount, 0) << c.name;
-    if (hub_->ownerPackage) EXPECT_EQ(hub_->ownerPackage, usb_->index + 1) << c.name;
+    if (hub_->ownerPackage) {
+      EXPECT_EQ(hub_->ownerPackage, usb_->index + 1) << c.name;
+    }
     TearDown();
   }
 }
