@@ -94,9 +94,11 @@ void readUnitProperties() {
                                      u32(gCoreFunction->StringLength(overrideFile) + 1));
 
   if (gCoreFunction->GetEnvironmentValue("marketing-names", &g->marketingNames,
-                                         sizeof g->marketingNames) == 0 &&
-      g->marketingNames.present) {
-    terminateFields(&g->marketingNames);
+                                         sizeof g->marketingNames) != 0)
+    return;
+  // The copy is kept whatever its present field says, so it is cut to its fields either way.
+  terminateFields(&g->marketingNames);
+  if (g->marketingNames.present) {
     g->marketingNamesLoaded = 1;
     CopyToField(g->servicePlanName, g->marketingNames.gatewayServicePlanName);
   }

@@ -225,6 +225,30 @@ TEST_F(GatewaySession, HostRecordsThatFillTheirFieldsAreCutToThem) {
   EXPECT_EQ(TextAt(Peer().sent[0].bytes, kPayload + 84, 32), std::string(32, 'B'));
 }
 
+TEST_F(GatewaySession, MarketingNamesWithoutNamesAreCutToTheirFieldsAllTheSame) {
+  // Present 0, every text running to the end of its field, a count out of range.
+  std::string names(756, 'X');
+  names.replace(0, 4, std::string(4, '\0'));
+  names.replace(240, 4, std::string("\x09\x00\x00\x00", 4));
+  emu::Json environment = gateway_test::LaunchEnvironment();
+  environment["marketing-names"] = {{"hex", HexOf(names)}};
+  gateway_test::StartWithEnvironment(environment);
+  InitGateway();
+  EXPECT_EQ(g->marketingNamesLoaded, 0);
+  EXPECT_STREQ(g->servicePlanName, "");
+  const MarketingNames &kept = g->marketingNames;
+  EXPECT_EQ(std::string(kept.boardIdOverride), std::string(31, 'X'));
+  EXPECT_EQ(std::string(kept.gatewayServicePlanName), std::string(67, 'X'));
+  EXPECT_EQ(std::string(kept.processorNameOverride), std::string(63, 'X'));
+  EXPECT_EQ(std::string(kept.processorSpeedOverride), std::string(5, 'X'));
+  EXPECT_EQ(std::string(kept.processorSpeedTextOverride), std::string(63, 'X'));
+  for (const GpuNamePair &pair : kept.gpuNameOverrides) {
+    EXPECT_EQ(std::string(pair.chipCode), std::string(63, 'X'));
+    EXPECT_EQ(std::string(pair.marketingName), std::string(63, 'X'));
+  }
+  EXPECT_EQ(kept.gpuNameOverrideCount, 4);
+}
+
 TEST_F(GatewaySession, BoardAndSerialReachFileNamesOnlyAsSafeNames) {
   emu::Json environment = gateway_test::LaunchEnvironment();
   environment["uut-properties"]["boardId"] = "Vek/../x";
