@@ -100,15 +100,21 @@ Gui &G() {
   return gui;
 }
 
-// Host texts are 8-bit (Latin-1); the journal and screen.txt are UTF-8.
+// Host texts are 8-bit in the host's character set; the journal and
+// screen.txt are UTF-8.
 std::string ToUtf8(const std::string &text) {
   std::string out;
   for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += char(c);
+    u32 code = HostCharacter(c);
+    if (code < 0x80) {
+      out += char(code);
+    } else if (code < 0x800) {
+      out += char(0xC0 | (code >> 6));
+      out += char(0x80 | (code & 0x3F));
     } else {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
+      out += char(0xE0 | (code >> 12));
+      out += char(0x80 | ((code >> 6) & 0x3F));
+      out += char(0x80 | (code & 0x3F));
     }
   }
   return out;

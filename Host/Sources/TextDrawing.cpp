@@ -22,37 +22,30 @@ constexpr const char *kFaceFolder = "/usr/share/fonts/truetype/dejavu";
 constexpr const char *kFacePackage = "fonts-dejavu-core";
 constexpr const char *kRegularFace = "DejaVuSansMono.ttf";
 constexpr const char *kBoldFace = "DejaVuSansMono-Bold.ttf";
-constexpr u32 kReplacementMark = 0xFFFD;
+
+// The host's 8-bit character set above 0x7F, one code point a byte; the one
+// byte it has no character for draws the replacement mark U+FFFD.
+constexpr u16 kHostCharacters[128] = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,  // 80-87
+    0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,  // 88-8F
+    0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,  // 90-97
+    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,  // 98-9F
+    0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF,  // A0-A7
+    0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,  // A8-AF
+    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211,  // B0-B7
+    0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8,  // B8-BF
+    0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,  // C0-C7
+    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,  // C8-CF
+    0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,  // D0-D7
+    0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,  // D8-DF
+    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,  // E0-E7
+    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,  // E8-EF
+    0xFFFD, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,  // F0-F7
+    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,  // F8-FF
+};
 
 // FreeType's metrics are 26.6 fixed point.
 i32 WholePixels(FT_Pos value) { return i32((value + 63) >> 6); }
-
-// The sequence length a lead byte starts (0: none), and the bits it carries.
-u32 SequenceLength(u8 lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Decodes one sequence at text[at]; false when it is not a valid one.
-bool DecodeSequence(std::string_view text, size_t at, u32 *code, u32 *length) {
-  u32 n = SequenceLength(u8(text[at]));
-  if (n == 0 || text.size() - at < n) return false;
-  u32 value = u8(text[at]) & (0xFF >> (n == 1 ? 1 : n + 1));
-  for (u32 k = 1; k < n; ++k) {
-    u8 next = u8(text[at + k]);
-    if ((next & 0xC0) != 0x80) return false;
-    value = value << 6 | (next & 0x3F);
-  }
-  bool overlong = (n == 3 && value < 0x800) || (n == 4 && value < 0x10000);
-  bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-  if (overlong || surrogate || value > 0x10FFFF) return false;
-  *code = value;
-  *length = n;
-  return true;
-}
 
 u32 Blend(u32 under, u32 over, u32 coverage) {
   u32 out = 0;
@@ -117,18 +110,12 @@ Clip Clip::Intersect(i32 x, i32 y, i32 w, i32 h) const {
 u32 CellAdvance(u32 size) { return (size * 3 + 4) / 5; }
 u32 LineHeight(u32 size) { return (size * 5 + 3) / 4; }
 
-std::vector<u32> DecodeUtf8(std::string_view text) {
+u32 HostCharacter(u8 byte) { return byte < 0x80 ? byte : kHostCharacters[byte - 0x80]; }
+
+std::vector<u32> DecodeHostText(std::string_view text) {
   std::vector<u32> codes;
-  for (size_t at = 0; at < text.size();) {
-    u32 code = 0, length = 0;
-    if (DecodeSequence(text, at, &code, &length)) {
-      codes.push_back(code);
-      at += length;
-    } else {
-      codes.push_back(kReplacementMark);
-      ++at;
-    }
-  }
+  codes.reserve(text.size());
+  for (char c : text) codes.push_back(HostCharacter(u8(c)));
   return codes;
 }
 
@@ -174,7 +161,7 @@ void DrawText(Picture &screen, const Clip &clip, TextFaces &faces, const TextSty
   std::vector<std::vector<u32>> lines;
   for (size_t start = 0;;) {
     size_t end = text.find('\n', start);
-    lines.push_back(DecodeUtf8(std::string_view(text).substr(start, end - start)));
+    lines.push_back(DecodeHostText(std::string_view(text).substr(start, end - start)));
     if (end == std::string::npos) break;
     start = end + 1;
   }

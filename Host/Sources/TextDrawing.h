@@ -2,7 +2,7 @@
 //
 // Every character takes one MeasureText cell of its font size and is drawn
 // clipped to that cell, so what the tools measure is what the screen shows.
-// Texts are UTF-8; each byte outside a valid sequence draws U+FFFD.
+// Texts are 8-bit in the host's character set: one byte, one character.
 #pragma once
 
 #include <filesystem>
@@ -26,9 +26,11 @@ struct Clip {
 u32 CellAdvance(u32 size);
 u32 LineHeight(u32 size);
 
-// The code points of a text, one U+FFFD for each byte that starts or
-// continues no valid sequence (overlong forms and surrogates included).
-std::vector<u32> DecodeUtf8(std::string_view text);
+// The code point the host's 8-bit character set shows for a byte: ASCII below
+// 0x80, its own table above (0xA5 a bullet, 0xA9 the copyright sign).
+u32 HostCharacter(u8 byte);
+// The code points of a host text, one a byte.
+std::vector<u32> DecodeHostText(std::string_view text);
 
 // The folder the faces come from: TESK_FONT_DIR when set, else the Debian package's.
 std::filesystem::path TextFaceFolder();

@@ -157,8 +157,9 @@ TEST_F(GuiTest, TextsValuesAndColoursAreKeptAndJournaled) {
   EXPECT_EQ(texts[0]["text"], "Looking for hardware.");
   EXPECT_EQ(texts[0]["control"], status);
   EXPECT_EQ(JournalOf("gui.create").back()["text"], "first");
-  EXPECT_EQ(T()->SetControlText(status, "caf\xE9"), 0);  // host texts are Latin-1
-  EXPECT_EQ(JournalOf("gui.text").back()["text"], "caf\xC3\xA9");
+  // Host texts are 8-bit in the host's character set: 0x8E is "é", 0xA5 a bullet.
+  EXPECT_EQ(T()->SetControlText(status, "caf\x8E \xA5"), 0);
+  EXPECT_EQ(JournalOf("gui.text").back()["text"], "caf\xC3\xA9 \xE2\x80\xA2");
 
   EXPECT_EQ(T()->SetControlTextColor(status, 0xFF123456), 0);
   EXPECT_EQ(T()->SetControlBackColor(status, 0x00C0C0C0), 0);

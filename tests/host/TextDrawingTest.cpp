@@ -250,64 +250,47 @@ TEST_F(TextDrawing, ParentsClipTheirChildrensTexts) {
   EXPECT_TRUE(Inside(InkBox(screen, {150, 150, 300, 200}), box));
 }
 
-TEST(Utf8Decoding, EachByteOutsideAValidSequenceIsOneMark) {
+TEST(HostText, EachByteIsOneCharacterOfTheHostSet) {
   const struct {
     const char *name;
     const char *text;
     std::vector<u32> codes;
   } cases[] = {
       {"ascii", "Ab", {'A', 'b'}},
-      {"two bytes", "\xC3\xA9", {0xE9}},
-      {"three bytes", "\xE2\x82\xAC", {0x20AC}},
-      {"four bytes", "\xF0\x9F\x98\x80", {0x1F600}},
-      {"stray continuation",
-       "A\x80"
+      {"copyright sign", "\xA9 2009", {0xA9, ' ', '2', '0', '0', '9'}},
+      {"bullet", "\xA5 TESTING", {0x2022, ' ', 'T', 'E', 'S', 'T', 'I', 'N', 'G'}},
+      {"accented letters", "\x80\x8E\x9F", {0xC4, 0xE9, 0xFC}},
+      {"a UTF-8 pair is two characters", "\xC2\xA9", {0xAC, 0xA9}},
+      {"the byte without a character",
+       "A\xF0"
        "B",
        {'A', kMark, 'B'}},
-      {"lead byte at the end", "A\xC3", {'A', kMark}},
-      {"cut sequence",
-       "\xE2\x82"
-       "A",
-       {kMark, kMark, 'A'}},
-      {"Latin-1 byte", "\xA9 2009", {kMark, ' ', '2', '0', '0', '9'}},
-      {"overlong two bytes", "\xC0\xAF", {kMark, kMark}},
-      {"overlong three bytes", "\xE0\x80\xAF", {kMark, kMark, kMark}},
-      {"surrogate", "\xED\xA0\x80", {kMark, kMark, kMark}},
-      {"past U+10FFFF", "\xF4\x90\x80\x80", {kMark, kMark, kMark, kMark}},
-      {"never a lead",
-       "\xFF"
-       "A",
-       {kMark, 'A'}},
+      {"last byte", "\xFF", {0x2C7}},
   };
-  for (const auto &c : cases) EXPECT_EQ(emu::DecodeUtf8(c.text), c.codes) << c.name;
+  for (const auto &c : cases) EXPECT_EQ(emu::DecodeHostText(c.text), c.codes) << c.name;
 }
 
-TEST_F(TextDrawing, AnInvalidByteDrawsItsMarkAndTheRestOfTheText) {
+TEST_F(TextDrawing, TheByteWithoutACharacterDrawsTheMarkAndTheRestOfTheText) {
   i32 a = i32(emu::CellAdvance(16)), l = i32(emu::LineHeight(16));
   Make(0, kControlStatic, test16_, {100, 100, 10 * a, l},
-       "A\xFF"
-       "Bc");
-  Make(0, kControlStatic, test16_, {100, 200, 10 * a, l},
-       "A\xEF\xBF\xBD"
+       "A\xF0"
        "Bc");
   Make(0, kControlStatic, test16_, {100, 300, 10 * a, l}, "A Bc");
   emu::Picture screen = Render();
-  EXPECT_EQ(Pixels(screen, {100, 100, 10 * a, l}), Pixels(screen, {100, 200, 10 * a, l}));
   EXPECT_GT(InkBox(screen, {100 + a, 100, a, l}).w, 0);  // the mark
+  EXPECT_EQ(Pixels(screen, {100, 100, a, l}), Pixels(screen, {100, 300, a, l}));
   EXPECT_EQ(Pixels(screen, {100 + 2 * a, 100, 2 * a, l}),
             Pixels(screen, {100 + 2 * a, 300, 2 * a, l}));
 }
 
 TEST_F(TextDrawing, ACharacterTheFaceLacksDrawsItsMissingGlyphBox) {
   i32 a = i32(emu::CellAdvance(16)), l = i32(emu::LineHeight(16));
-  Make(0, kControlStatic, test16_, {100, 100, a, l}, "\xE4\xB8\x80");  // U+4E00
-  Make(0, kControlStatic, test16_, {200, 100, a, l}, "\xE4\xBA\x8C");  // U+4E8C
-  Make(0, kControlStatic, test16_, {300, 100, a, l}, "\xEF\xBF\xBD");
+  // 0xDA is the fraction slash, which the face does not have; 0xF0 draws the mark.
+  Make(0, kControlStatic, test16_, {100, 100, a, l}, "\xDA");
+  Make(0, kControlStatic, test16_, {300, 100, a, l}, "\xF0");
   emu::Picture screen = Render();
-  std::vector<u32> box = Pixels(screen, {100, 100, a, l});
   EXPECT_GT(InkBox(screen, {100, 100, a, l}).w, 0);
-  EXPECT_EQ(Pixels(screen, {200, 100, a, l}), box);
-  EXPECT_NE(Pixels(screen, {300, 100, a, l}), box);
+  EXPECT_NE(Pixels(screen, {300, 100, a, l}), Pixels(screen, {100, 100, a, l}));
 }
 
 TEST_F(TextDrawing, AFontFileOfWeightBoldDrawsTheBoldFace) {
