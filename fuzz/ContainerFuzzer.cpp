@@ -12,51 +12,14 @@
 
 #include "Emulator.h"
 #include "FileLoading.h"
+#include "QuietLoaderHost.h"
 #include "TestDefinitionLoading.h"
-#include "TextFields.h"
 #include "ToolState.h"
 
 namespace {
 
-HostServiceTable sTable;
-
-// Console lines, pauses, the clock and the event pump would only fill the
-// journal; the loader needs none of them.
-i32 QuietPrint(const char *, ...) { return 0; }
-i32 NoDelay(u32) { return 0; }
-u64 FixedTime() { return 0; }
-i32 NoEvents() { return 0; }
-
-void UseQuietHost() {
-  sTable = *emu::ServiceTable();
-  sTable.DebugPrint = QuietPrint;
-  sTable.Delay = NoDelay;
-  sTable.GetCurrentTime = FixedTime;
-  sTable.ProcessEvents = NoEvents;
-  gCoreFunction = &sTable;
-  // The state record lives for the whole run; log lines are only captured.
-  g = static_cast<ToolState *>(std::calloc(1, sizeof(ToolState)));
-  if (!g) __builtin_trap();
-  g->logCaptureMode = 1;
-  CopyToField(g->boardId, "Vek-AAAA1111");
-  g->boardIdLength = 12;
-}
-
-void ResetRun() {
-  emu::ReleaseToolMemory();
-  gTDFGlobal = nullptr;
-  gParsingGlobals = nullptr;
-  g->testLogText = nullptr;
-  g->testLogLength = 0;
-  g->testLogCapacity = 0;
-  g->capturedLogLength = 0;
-  g->capturedLogText[0] = 0;
-}
-
-void Ready() {
-  static bool ready = (UseQuietHost(), true);
-  (void)ready;
-}
+using quiet_loader_host::ResetRun;
+using quiet_loader_host::UseQuietHost;
 
 u32 BigEndian32(const uint8_t *p) {
   return u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[2]) << 8 | u32(p[3]);
@@ -105,7 +68,7 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t maxSize,
                                           unsigned int seed) {
-  Ready();
+  UseQuietHost();
   size = LLVMFuzzerMutate(data, size, maxSize);
   if ((seed & 1) && size >= kContainerHeaderSize && size <= 1 << 20 &&
       BigEndian32(data) == kContainerMagic)
@@ -114,7 +77,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  Ready();
+  UseQuietHost();
   if (size == 0 || size > 1 << 20) return 0;
 
   // The raw buffer as readOpenFile leaves it before decoding.

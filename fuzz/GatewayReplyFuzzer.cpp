@@ -24,6 +24,7 @@
 
 #include "DataLog.h"
 #include "Emulator.h"
+#include "GatewayGlobals.h"
 #include "GatewaySession.h"
 #include "NetworkFraming.h"
 #include "ToolState.h"
@@ -192,21 +193,7 @@ void UseFakeHost() {
 // The client's and the session's state as at tool start.
 void ResetRun() {
   emu::ReleaseToolMemory();
-  gLogMessage = nullptr;
-  gSCRef = 0;
-  std::memset(&sServiceDescriptor, 0, sizeof sServiceDescriptor);
-  gGatewayLaunched = 0;
-  gConnectionCounter = 0;
-  std::memset(gConnectionMonitor, 0, sizeof gConnectionMonitor);
-  gTimeoutErr = 0;
-  gIsDoingGatewayWrite = 0;
-  std::memset(gUnitProperties, 0, sizeof gUnitProperties);
-  std::memset(&sVelto_ToolInfo, 0, sizeof sVelto_ToolInfo);
-  std::strcpy(sVelto_ToolInfo.name, "Velto");
-  sVeltoConnectionID = 0;
-  std::memset(&sVeltoLogInfo, 0, sizeof sVeltoLogInfo);
-  sHasGateway = 0;
-  sLogName[0] = 0;
+  ResetGatewayGlobals();
   std::memset(&g->unitProperties, 0, sizeof g->unitProperties);
   std::memset(&g->marketingNames, 0, sizeof g->marketingNames);
   g->unitPropertiesLoaded = 0;

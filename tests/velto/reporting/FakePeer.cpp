@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "DataLog.h"
+#include "GatewayGlobals.h"
 
 namespace gateway_test {
 namespace {
@@ -96,21 +97,7 @@ std::string TextAt(const std::vector<u8> &bytes, size_t offset, size_t size) {
 
 void ResetGatewayState() {
   if (gLogMessage) emu::ServiceTable()->FreeMemory(gLogMessage);
-  gLogMessage = nullptr;
-  gSCRef = 0;
-  std::memset(&sServiceDescriptor, 0, sizeof sServiceDescriptor);
-  gGatewayLaunched = 0;
-  gConnectionCounter = 0;
-  std::memset(gConnectionMonitor, 0, sizeof gConnectionMonitor);
-  gTimeoutErr = 0;
-  gIsDoingGatewayWrite = 0;
-  std::memset(gUnitProperties, 0, sizeof gUnitProperties);
-  std::memset(&sVelto_ToolInfo, 0, sizeof sVelto_ToolInfo);
-  std::strcpy(sVelto_ToolInfo.name, "Velto");
-  sVeltoConnectionID = 0;
-  std::memset(&sVeltoLogInfo, 0, sizeof sVeltoLogInfo);
-  sHasGateway = 0;
-  sLogName[0] = 0;
+  ResetGatewayGlobals();
 }
 
 emu::Json LaunchEnvironment() {
