@@ -6,6 +6,13 @@
 // ---- Shell: state, text buffers, screen and fonts
 char toolName[64];
 char packageName[64];
+// Set by the per-model key file.
+char aboutBoxName[128];
+char aboutBoxTitle[128];
+u16 defaultCheckboxWidth;
+u16 defaultTabGroupBoxWidth;
+u16 maxWindowWidth;
+u8 standAloneMode;  // the stand-alone test set, not the user-interactive one
 u32 debugLevel;
 u8 verboseMode;
 u8 probing;

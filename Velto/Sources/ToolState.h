@@ -8,8 +8,6 @@
 #include "Machine/ProfileRecords.h"
 #include "Reporting/GatewaySession.h"
 
-#define TOOL_VELTO 1
-
 constexpr u64 kVeltoStateSize = 38405080;
 // Entries of Velto's hardware-description list; their indices are fixed.
 constexpr u32 kHwListEntryCount = 529;
@@ -32,7 +30,6 @@ struct VeltoStateFields {
   Control titleLine;
   i32 titleLineX;
   i32 titleLineY;
-  u8 standAloneMode;
   u8 smallScreen;
   i32 panelX;
   i32 panelTop;

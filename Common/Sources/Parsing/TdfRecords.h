@@ -121,6 +121,28 @@ struct TdfPackage {
   TdfTest *tests;
 };
 
+// One node of a selection tree or of the start-up list. A package or group
+// node has no test; the root has nothing but its first child.
+struct TestTreeNode {
+  TdfTest *test;
+  TdfDevice *device;
+  TdfPackage *package;
+  TestTreeNode *next;   // next sibling
+  TestTreeNode *child;  // first child
+  TestTreeNode *parent;
+  i32 checkState;  // 0 clear, 1 checked, 2 mixed (-1 counts as mixed)
+  Control checkBox;  // none in the start-up list
+  char label[256];   // start-up list text
+};
+static_assert(sizeof(TestTreeNode) == 320);
+
+// The leaf nodes of one tree, in order.
+struct TestVector {
+  u16 count;
+  u16 capacity;
+  TestTreeNode **items;
+};
+
 struct TdfGlobals {
   u16 saPackageCount;
   u16 saPackageCapacity;
@@ -142,9 +164,25 @@ struct TdfGlobals {
   u16 machineListCount;
   u16 machineListCapacity;
   MachineList *machineLists;
+  // Selection trees (the visible tree starts at the root's first child),
+  // their leaves, and the tests chosen to run.
+  TestTreeNode *standAloneTree;
+  TestTreeNode *interactiveTree;
+  TestTreeNode *startupTree;
+  TestVector standAloneTests;
+  TestVector interactiveTests;
+  TestVector startupTests;
+  u16 selectedTestCount;
+  u16 selectedTestCapacity;
+  TestTreeNode **selectedTests;
 };
 
+// Entries of the tool configuration file.
+#if TOOL_PEXA
+constexpr u32 kMachineNameCount = 40;
+#else
 constexpr u32 kMachineNameCount = 100;
+#endif
 
 struct ParsingGlobals {
   u32 parsingDebug;  // log every model-list match
