@@ -1,0 +1,4 @@
+// Pexa's entry and its state record.
+#include "ToolState.h"
+
+ToolState *g;
