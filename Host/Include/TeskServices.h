@@ -85,6 +85,7 @@ struct HostServiceTable {
   i32 (*SeekFile)(File file, i64 offset, i32 origin);  // origin 0 start, 1 current, 2 end
   u64 (*TellFile)(File file);                          // 0xFFFFFFFF when unknown
   // The buffer is the host's allocation; the caller frees it with FreeMemory.
+  // An empty file gives 0x80000001 and no buffer.
   i32 (*LoadFile)(const char *path, void **data, u32 *size);
   // Bytes read, or 0, 0x80000005 or 0x80000017 on failure.
   u32 (*ReadBootServerFile)(const char *path, void *buffer, u32 size);

@@ -181,6 +181,11 @@ i32 LoadFile(const char *path, void **data, u32 *size) {
     return i32(kStatusNotFound);
   u64 length = fs::file_size(target, error);
   if (error || length > 0xFFFFFFFEu) return i32(kStatusNotFound);
+  if (length == 0) {
+    *data = nullptr;
+    *size = 0;
+    return i32(kStatusEmptyFile);
+  }
   std::FILE *f = std::fopen(target.c_str(), "rb");
   if (!f) return i32(kStatusNotFound);
   // Freed by the tool with FreeMemory; one more byte keeps the text terminated.

@@ -27,7 +27,11 @@ TEST_F(DefaultButtonTest, TheRingFramesTheButton) {
   CreateDefaultButton(window, &ring, &button, 300, 250, 60, 20, g->fontSystem16, "OK");
   emu::ControlView r = View(ring), b = View(button);
   EXPECT_EQ(r.parent, window);
+#if TOOL_PEXA
+  EXPECT_EQ(b.parent, window);  // Pexa's button stands beside its ring
+#else
   EXPECT_EQ(b.parent, ring);  // the button is a child of its ring
+#endif
   EXPECT_EQ(r.text, "");
   EXPECT_EQ(b.text, "OK");
   EXPECT_EQ(b.x - r.x, 3);

@@ -128,9 +128,8 @@ TEST_F(FileServicesTest, LoadFileGivesAHostBuffer) {
   host_->FreeMemory(data);
   EXPECT_EQ(host_->LoadFile("Configs\\none", &data, &size), i32(kStatusNotFound));
   WriteText(Tool("empty"), "");
-  ASSERT_EQ(host_->LoadFile("empty", &data, &size), 0);
-  EXPECT_EQ(size, 0u);
-  host_->FreeMemory(data);
+  EXPECT_EQ(host_->LoadFile("empty", &data, &size), i32(kStatusEmptyFile));
+  EXPECT_EQ(data, nullptr);
 }
 
 TEST_F(FileServicesTest, FolderEntriesSortedAndCut) {

@@ -18,6 +18,14 @@ std::string Entry(const std::string &key, const std::string &element) {
 
 const std::u16string kVolume = u"Data HD";
 
+// A path the volume readers take with kVolume. Pexa's readers do not use the
+// volume name, so there the path names the volume itself.
+#if TOOL_PEXA
+#define ON_VOLUME(path) "/Volumes/Data HD" path
+#else
+#define ON_VOLUME(path) path
+#endif
+
 // A machine with one disk volume, "Data HD", and files on the tool volume.
 class InfoPlistTest : public PlistTest {
  protected:
@@ -104,8 +112,8 @@ TEST_F(InfoPlistTest, EmptyInfoListFallsBackToTheVersionList) {
 
 TEST_F(InfoPlistTest, BundleOnAVolumeAndTheToolsOwnBundle) {
   char value[8] = "";
-  EXPECT_EQ(GetAppInfoPlistKeyValueUnicode(Volume(), "/Applications/Snapra.app", "ShortVersion",
-                                           value, sizeof value),
+  EXPECT_EQ(GetAppInfoPlistKeyValueUnicode(Volume(), ON_VOLUME("/Applications/Snapra.app"),
+                                           "ShortVersion", value, sizeof value),
             1);
   EXPECT_STREQ(value, "4.2");
   EXPECT_EQ(GetAppInfoPlistKeyValue("/Volumes/Data HD/Applications\\Snapra.app", "ShortVersion",
@@ -137,9 +145,15 @@ TEST_F(InfoPlistTest, KeyArrayOfASystemVersionFile) {
   char build[64] = "", version[64] = "", absent[64] = "untouched";
   char *values[3] = {build, version, absent};
   EXPECT_EQ(GetInfoPlist_KeyValueArrayUnicode(
-                Volume(), "/System/Library/Baseworks/SystemVersion.plist", keys, values, 64, 3),
+                Volume(), ON_VOLUME("/System/Library/Baseworks/SystemVersion.plist"), keys, values,
+                64, 3),
+#if TOOL_PEXA
+            1);
+  EXPECT_STREQ(build, "");  // Pexa looks in the root dictionary only
+#else
             2);
   EXPECT_STREQ(build, "13F34");  // found inside a nested dictionary
+#endif
   EXPECT_STREQ(version, "10.9.5");
   EXPECT_STREQ(absent, "untouched");
 
@@ -172,7 +186,8 @@ TEST_F(InfoPlistTest, KeyArrayDebugLinesWithAPrefix) {
 
 TEST_F(InfoPlistTest, SingleKeyFileReaders) {
   char value[16] = "previous";
-  EXPECT_EQ(GetInfoPlist_KeyValueUnicode(Volume(), "/System/Library/Baseworks/SystemVersion.plist",
+  EXPECT_EQ(GetInfoPlist_KeyValueUnicode(Volume(),
+                                         ON_VOLUME("/System/Library/Baseworks/SystemVersion.plist"),
                                          "ProductVersion", value, sizeof value),
             1);
   EXPECT_STREQ(value, "10.9.5");
@@ -186,6 +201,19 @@ TEST_F(InfoPlistTest, SingleKeyFileReaders) {
   EXPECT_STREQ(value, "previous");
   EXPECT_EQ(g->lastFileEmpty, 0);
 }
+
+#if TOOL_PEXA
+TEST_F(InfoPlistTest, PexaReadsThePathWithoutTheVolume) {
+  char value[16] = "previous";
+  EXPECT_EQ(GetInfoPlist_KeyValueUnicode(Volume(), "/System/Library/Baseworks/SystemVersion.plist",
+                                         "ProductVersion", value, sizeof value),
+            0);
+  EXPECT_STREQ(value, "previous");
+  PutTool("Apps/Empty.plist", "");
+  EXPECT_EQ(GetInfoPlist_KeyValue("Apps\\Empty.plist", "ProductVersion", value, sizeof value), 0);
+  EXPECT_EQ(g->lastFileEmpty, 1);  // the host's empty-file status
+}
+#endif
 
 TEST_F(PlistTest, KeysFromTextsInMemory) {
   std::string text = Plist(Entry("A", "<string>alpha</string>") + Entry("B", "<true/>") +
