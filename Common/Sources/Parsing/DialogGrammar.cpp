@@ -645,7 +645,7 @@ i32 ReadStringList(ParseState *ps, u8 enumerated, u16 *count, u16 *capacity, Dia
                    u16 growBy) {
   i32 status = 0;
   while (status == 0 && !closedByBrace(ps)) {
-    ps->lineFlags[0] = ps->lineFlags[1] = ps->lineFlags[2] = ps->lineFlags[3] = 0;
+    ps->fileStored = ps->osMark = ps->atEndOfLine = ps->fileNameMet = 0;
     do {
       status = ReadGrammarToken(ps);
       if (status != 0) break;

@@ -34,7 +34,7 @@ void skipRestOfLine(ParseState *ps) {
 }
 
 void clearLineFlags(ParseState *ps) {
-  ps->lineFlags[0] = ps->lineFlags[1] = ps->lineFlags[2] = ps->lineFlags[3] = 0;
+  ps->fileStored = ps->osMark = ps->atEndOfLine = ps->fileNameMet = 0;
 }
 
 // A heap copy of text (absent when the allocation fails).

@@ -41,20 +41,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSEKind(u32 kind) { return kind == kKindSE || kind == kKindUA || kind == kKindUE; }
 
 void ClearLine(ParseState *ps) {
-  ps->lineFlags[0] = ps->lineFlags[1] = ps->lineFlags[2] = ps->lineFlags[3] = 0;
+  ps->fileStored = ps->osMark = ps->atEndOfLine = ps->fileNameMet = 0;
   ps->braceDepth = ps->angleDepth = 0;
-}
-
-// At the end of the text the tokenizer leaves its last token unprocessed;
-// when it holds something, it is trimmed and its escapes converted here.
-bool TakeLastToken(ParseState *ps) {
-  char *t = ps->token.text;
-  if (!ps->atEndOfData || !t[0] || IsComment(t)) return false;
-  u32 n = u32(gCoreFunction->StringLength(t));
-  while (n > 1 && (t[n - 1] == ' ' || t[n - 1] == '\r')) --n;
-  t[n] = 0;
-  ConvertEscapes(t, i32(n));
-  return true;
 }
 
 // The next field of a TEST line: 0, kLastToken, or the tokenizer's status.
@@ -91,26 +79,6 @@ bool OptionValue(ParseState *ps, const char *option, const TdfTest *test, char *
   }
   WriteFormatStringsToLog("%s of test '%s' has no value\n", option, test->name);
   return false;
-}
-
-// Moves to the next token of the line; a newline or "#" ends the line.
-void FindNextTokenOfLine(ParseState *ps) {
-  if (ps->atEndOfLine) return;
-  char c = 0;
-  ps->status = gCoreFunction->GetSeparator(ps->scanner, &c);
-  if (ps->status != 0) return;
-  if (c == '\n') {
-    ps->atEndOfLine = 1;
-    return;
-  }
-  if (c == '#') {
-    SkipRestOfLine(ps);
-    return;
-  }
-  do {
-    ps->braceDepth = ps->angleDepth = 0;
-    Pexa_GetNextToken(ps);
-  } while (ps->status == 0 && !ps->token.text[0] && !ps->atEndOfLine);
 }
 
 TdfPackage *CachedPackage(const PackageCache *cache) {
@@ -308,6 +276,35 @@ i32 RunStatement(ParseState *ps, PackageCache *cache, TdfTest *test, bool keywor
 
 }  // namespace
 
+u8 TakeLastToken(ParseState *ps) {
+  char *t = ps->token.text;
+  if (!ps->atEndOfData || !t[0] || IsComment(t)) return 0;
+  u32 n = u32(gCoreFunction->StringLength(t));
+  while (n > 1 && (t[n - 1] == ' ' || t[n - 1] == '\r')) --n;
+  t[n] = 0;
+  ConvertEscapes(t, i32(n));
+  return 1;
+}
+
+void Parse_FindNextToken(ParseState *ps) {
+  if (ps->atEndOfLine) return;
+  char c = 0;
+  ps->status = gCoreFunction->GetSeparator(ps->scanner, &c);
+  if (ps->status != 0) return;
+  if (c == '\n') {
+    ps->atEndOfLine = 1;
+    return;
+  }
+  if (c == '#') {
+    SkipRestOfLine(ps);
+    return;
+  }
+  do {
+    ps->braceDepth = ps->angleDepth = 0;
+    Pexa_GetNextToken(ps);
+  } while (ps->status == 0 && !ps->token.text[0] && !ps->atEndOfLine);
+}
+
 void SkipRestOfLine(ParseState *ps) {
   if (ps->atEndOfLine) return;
   gCoreFunction->SkipToEndOfLine(ps->scanner);
@@ -347,7 +344,7 @@ i32 LoadTDF(ParseState *ps) {
         break;
       }
       ps->tokenPending = 0;
-      FindNextTokenOfLine(ps);
+      Parse_FindNextToken(ps);
     }
     if (result == kTdfStopOS) break;
   }

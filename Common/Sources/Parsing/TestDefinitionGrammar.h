@@ -35,6 +35,16 @@ i32 getPackge(TdfPackage **out, TdfPackage *array, u32 count, const char *name,
               const char *sectionName);
 // Skips what is left of the current line (nothing when it has ended).
 void SkipRestOfLine(ParseState *ps);
+// Moves to the next token of the current line (nothing when it has ended): a
+// newline or "#" after the current token ends the line, "#" with the rest of
+// the line as its comment; empty fields are passed over. Reports through
+// ps->status; the text's last token is left to TakeLastToken.
+void Parse_FindNextToken(ParseState *ps);
+// At the end of the text the tokenizer leaves its last token unprocessed:
+// when the end was met (atEndOfData) and that token holds something other
+// than a comment, trims its trailing blanks and converts its escapes. 1 when
+// the token is to be taken, else 0.
+u8 TakeLastToken(ParseState *ps);
 // Reads the next token with the brace and angle counts cleared. The text's
 // last token, which the tokenizer leaves unprocessed, is trimmed and handed
 // over as any other (0, with atEndOfData set); after it the end is answered.

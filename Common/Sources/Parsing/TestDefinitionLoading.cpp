@@ -217,7 +217,7 @@ i32 SetupGroupOrder(u16 isSA, void *, ParseState *ps) {
   bool namedInSection = false;
 
   while (ps->status == 0 && ps->boundaryChar != '}') {
-    ps->lineFlags[0] = ps->lineFlags[1] = ps->lineFlags[2] = ps->lineFlags[3] = 0;
+    ps->fileStored = ps->osMark = ps->atEndOfLine = ps->fileNameMet = 0;
     ps->braceDepth = ps->angleDepth = 0;
     status = Pexa_GetNextToken(ps);
     if (status != 0) break;

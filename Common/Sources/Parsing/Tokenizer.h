@@ -29,10 +29,10 @@ struct ParseState {
   union {
     u8 lineFlags[4];
     struct {
-      u8 lineFlag0;    // configuration readers
-      u8 lineFlag1;    // configuration readers
+      u8 fileStored;   // configuration file: the line's key file name is stored
+      u8 osMark;       // configuration file: the line has its "OS" mark
       u8 atEndOfLine;  // the token just read was the last one on its line
-      u8 lineFlag3;    // configuration readers
+      u8 fileNameMet;  // configuration file: configName holds the line's file name
     };
   };
   u8 tokenPending;  // a token was read and not yet consumed
