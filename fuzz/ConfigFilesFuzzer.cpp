@@ -17,6 +17,7 @@
 namespace {
 
 using quiet_loader_host::ResetRun;
+using quiet_loader_host::StartInput;
 using quiet_loader_host::UseQuietHost;
 
 }  // namespace
@@ -24,13 +25,7 @@ using quiet_loader_host::UseQuietHost;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   UseQuietHost();
   if (size < 1 || size > 1 << 20) return 0;
-  emu::SetScannerLayout((data[0] & 1) ? 1 : 2);
-  sContext = -1;
-  std::unique_ptr<char[]> text(new char[size - 1 ? size - 1 : 1]);
-  std::memcpy(text.get(), data + 1, size - 1);
-
-  InitParsingGlobals();
-  if (!gTDFGlobal || !gParsingGlobals) __builtin_trap();
+  std::unique_ptr<char[]> text = StartInput(data, size);
   g->packageName[0] = 0;
   if (data[0] & 2)
     ReadModelKeyText(text.get(), u32(size - 1));

@@ -15,6 +15,7 @@
 namespace {
 
 using quiet_loader_host::ResetRun;
+using quiet_loader_host::StartInput;
 using quiet_loader_host::UseQuietHost;
 
 }  // namespace
@@ -22,13 +23,7 @@ using quiet_loader_host::UseQuietHost;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   UseQuietHost();
   if (size < 1 || size > 1 << 20) return 0;
-  emu::SetScannerLayout((data[0] & 1) ? 1 : 2);
-  sContext = -1;
-  std::unique_ptr<char[]> text(new char[size - 1 ? size - 1 : 1]);
-  std::memcpy(text.get(), data + 1, size - 1);
-
-  InitParsingGlobals();
-  if (!gTDFGlobal || !gParsingGlobals) __builtin_trap();
+  std::unique_ptr<char[]> text = StartInput(data, size);
   XF_TDF_Init(0, text.get(), u32(size - 1));
   ResetRun();
   return 0;

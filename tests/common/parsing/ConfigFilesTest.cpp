@@ -63,16 +63,7 @@ using EntryList = std::vector<std::pair<std::string, std::string>>;
 class ConfigTest : public testing::Test {
  protected:
   void SetUp() override { Start(Layout::kSecond); }
-  void TearDown() override {
-    emu::SetScannerLayout(2);
-    sContext = -1;
-    sNoLoadLoadSETests = 0;
-    gTDFGlobal = nullptr;
-    gParsingGlobals = nullptr;
-    // The LoadFile buffers are the tool's to free; the rest goes with the boot.
-    emu::ReleaseToolMemory();
-    testing_support::FreeToolState();
-  }
+  void TearDown() override { tdf_test::EndParse(); }
 
   void Start(Layout layout, const emu::Json &environment = emu::Json::object()) {
     emu::Json fixture = testing_support::MinimalMachineFixture();

@@ -20,19 +20,22 @@ constexpr i32 kGrammarError = -8505;
 
 enum class Layout { kFirst, kSecond };
 
+// Puts the scanner layout and the parser's globals back, and releases the
+// tool's blocks of this boot (no boot end takes them back here) and g.
+inline void EndParse() {
+  emu::SetScannerLayout(2);
+  sContext = -1;
+  sNoLoadLoadSETests = 0;
+  gTDFGlobal = nullptr;
+  gParsingGlobals = nullptr;
+  emu::ReleaseToolMemory();
+  testing_support::FreeToolState();
+}
+
 class ParserTest : public testing::Test {
  protected:
   void SetUp() override { Start(Layout::kSecond); }
-  void TearDown() override {
-    emu::SetScannerLayout(2);
-    sContext = -1;
-    sNoLoadLoadSETests = 0;
-    gTDFGlobal = nullptr;
-    gParsingGlobals = nullptr;
-    // The tool's blocks of this boot: no boot end takes them back here.
-    emu::ReleaseToolMemory();
-    testing_support::FreeToolState();
-  }
+  void TearDown() override { EndParse(); }
 
   void Start(Layout layout) {
     testing_support::BootTestMachine(testing_support::MinimalMachineFixture());
