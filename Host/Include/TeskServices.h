@@ -107,7 +107,8 @@ struct HostServiceTable {
   i32 (*DebugPrint)(const char *format, ...) TESK_PRINTF(1, 2);
 
   // Host drivers.
-  i32 (*CallDriver)(u32 driver, const char *function, i64 value);
+  // value: a number, or a buffer's address with its size in bytes (0 for a number).
+  i32 (*CallDriver)(u32 driver, const char *function, i64 value, u32 size);
 
   // Messages.
   i32 (*InstallMessageHandler)(MessageFilterFn filter, MessageHandlerFn handler, u64 *registration);

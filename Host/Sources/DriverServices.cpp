@@ -5,10 +5,11 @@
 namespace emu {
 namespace {
 
-i32 CallDriver(u32 driver, const char *function, i64 value) {
+i32 CallDriver(u32 driver, const char *function, i64 value, u32 size) {
   bool present = MachineHasDriver(driver);
   Json fields = {
       {"driver", FourCCText(driver)}, {"function", function ? function : ""}, {"value", value}};
+  if (size) fields["size"] = size;
   if (!present) fields["status"] = kStatusNotFound;
   JournalEvent("driver", fields);
   return present ? 0 : i32(kStatusNotFound);

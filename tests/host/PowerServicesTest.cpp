@@ -116,8 +116,8 @@ TEST(PowerServices, NetworkBootDiscTrayAndDrivers) {
   testing_support::BootTestMachine(fixture, {.withBundle = false});
   EXPECT_EQ(T()->IsNetworkBoot(), 1u);
   EXPECT_EQ(T()->SetDiscTray(0), 0);
-  EXPECT_EQ(T()->CallDriver(kDriverStatusLight, "SetSILBehavior", 2), 0);
-  EXPECT_EQ(u32(T()->CallDriver(kDriverKeyboard, "SetBacklight", 1)), kStatusNotFound);
+  EXPECT_EQ(T()->CallDriver(kDriverStatusLight, "SetSILBehavior", 2, 0), 0);
+  EXPECT_EQ(u32(T()->CallDriver(kDriverKeyboard, "SetBacklight", 1, 0)), kStatusNotFound);
   auto drivers = JournalOf("driver");
   ASSERT_EQ(drivers.size(), 2u);
   EXPECT_EQ(drivers[0]["driver"], "LED_");
@@ -128,7 +128,7 @@ TEST(PowerServices, NetworkBootDiscTrayAndDrivers) {
   fixture["networkBoot"] = false;
   testing_support::BootTestMachine(fixture, {.withBundle = false});
   EXPECT_EQ(T()->IsNetworkBoot(), 0u);
-  EXPECT_EQ(T()->CallDriver(kDriverKeyboard, "SetBacklight", 1), 0);
+  EXPECT_EQ(T()->CallDriver(kDriverKeyboard, "SetBacklight", 1, 0), 0);
 }
 
 TEST(DebugServices, ConsoleLinesAndLevel) {
@@ -156,7 +156,7 @@ TEST(Machines, DefaultPortableFixtureBoots) {
   EXPECT_EQ(std::string(text).rfind("Folvane", 0), 0u);
   EXPECT_EQ(T()->GetEnvironmentValue("system-id", text, sizeof text), 0);
   EXPECT_EQ(std::strlen(text), 20u);
-  EXPECT_EQ(T()->CallDriver(kDriverKeyboard, "SetBacklight", 1), 0);
+  EXPECT_EQ(T()->CallDriver(kDriverKeyboard, "SetBacklight", 1, 0), 0);
 }
 
 TEST(Machines, BadFixturesAreRefusedWithAClearText) {

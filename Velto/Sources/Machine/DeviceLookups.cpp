@@ -121,7 +121,7 @@ Record *FindOwner(Record *records, u32 count, u32 capacity, Device node) {
 
 i32 SetBacklight(i64 on) {
   if (g->backlitKeyboardCount == 0) return i32(kStatusUnsupported);
-  return gCoreFunction->CallDriver(kDriverKeyboard, "set_kb_bklt", on);
+  return gCoreFunction->CallDriver(kDriverKeyboard, "set_kb_bklt", on, 0);
 }
 
 }  // namespace

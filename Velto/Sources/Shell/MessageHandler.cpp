@@ -212,7 +212,7 @@ void ShowDeviceLoading(const char *text) {
   CopyToField(className, length + 1 < sizeof className ? length + 1 : sizeof className, name);
   const DeviceLoadingEntry *entry = FindDeviceLoadingEntry(className);
   if (entry && entry->setsStatusLight)
-    gCoreFunction->CallDriver(kDriverStatusLight, "SetSILBehavior", kStatusLightProbeBehaviour);
+    gCoreFunction->CallDriver(kDriverStatusLight, "SetSILBehavior", kStatusLightProbeBehaviour, 0);
   const char *word = entry ? entry->word : "";
   char loading[kLoadingTextSize];
   gCoreFunction->FormatString(loading, sizeof loading, "Loading %s devices.", word);

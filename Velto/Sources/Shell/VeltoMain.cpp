@@ -285,7 +285,7 @@ i32 VeltoMain(i32, void *) {
   CloseMainLog();
   CloseDataCollectionManager();
   if (!BoardInList(kBoardsWithoutStatusLightCall, 2))
-    gCoreFunction->CallDriver(kDriverStatusLight, "SetSILBehavior", kStatusLightEndOfRun);
+    gCoreFunction->CallDriver(kDriverStatusLight, "SetSILBehavior", kStatusLightEndOfRun, 0);
   g->runMessageCount = kStoreNoMessages;
   if (BoardInList(kBoardsWithOsVersionVariable, 1))
     SetTeskNVRAMVariable("os_version", 5, g->osGeneration == 1 ? "10.7" : "10.6");

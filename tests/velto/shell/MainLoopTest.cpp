@@ -24,7 +24,7 @@ class MainLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     table_ = *emu::ServiceTable();
-    table_.CallDriver = [](u32 driver, const char *function, i64 value) -> i32 {
+    table_.CallDriver = [](u32 driver, const char *function, i64 value, u32) -> i32 {
       gDriverCalls.push_back({driver, function, value});
       return 0;
     };
