@@ -124,17 +124,16 @@ u32 CreateDiagProfile() {
 i32 InitPreferences(Control, i32, i32) { return 0; }
 void DoDebugRestartShutdown() {}
 
-// ---- Machine knowledge: identity, the host probe and the keyboard count.
-i32 DoTeskProbe() {
+// ---- Machine knowledge: identity and the first-look profile.
+void SetVekModel() {
   gCoreFunction->GetEnvironmentValue("system-model", g->systemModel, sizeof g->systemModel);
   if (gCoreFunction->GetEnvironmentValue("system-id", g->boardId, sizeof g->boardId) == 0)
     g->boardIdLength = u16(gCoreFunction->StringLength(g->boardId));
-  g->deviceList = gCoreFunction->CreateDeviceList();
-  i32 status = gCoreFunction->ProbeHardware(0, g->deviceList);
-  if (status != 0) {
-    gCoreFunction->DebugPrint(" HTS_Initialize error %d (%x)\n", status, status);
-    return status;
-  }
+}
+
+// Only the backlit keyboards, which the main loop blinks.
+void FirstLookProfile() {
+  g->backlitKeyboardCount = 0;
   u32 count = 0;
   gCoreFunction->GetDeviceCount(g->deviceList, &count);
   char value[256];
@@ -147,7 +146,6 @@ i32 DoTeskProbe() {
         gCoreFunction->CompareStrings(value, "TRUE") == 0)
       ++g->backlitKeyboardCount;
   }
-  return 0;
 }
 
 u8 onAPortable() {

@@ -37,7 +37,8 @@ void DoDebugRestartShutdown();
 u32 CreateDiagProfile();
 // Trims trailing blanks and stores the logic-board serial number.
 void AdjustMLBSerialNumber(char *serial);
-i32 DoTeskProbe();
+void SetVekModel();
+void FirstLookProfile();
 u8 onAPortable();
 void DoEarlyTests();
 void GetVolumeInfo();

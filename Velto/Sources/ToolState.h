@@ -62,6 +62,12 @@ struct VeltoStateFields {
   i32 restartUntilErrorCount;
   i32 shutdownSeconds;
 
+  // ---- Machine knowledge: the start-up probe
+  char baseVersion[256];  // the override text as it stood before the probe
+  char kelmVersion[16];
+  char kelmLegacyVersion[16];
+  char kelmNbiVersion[16];
+
   // ---- Machine knowledge: the diagnostics profile
   char profileText[102400];
   u32 profileTextLength;

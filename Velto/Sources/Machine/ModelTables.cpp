@@ -831,3 +831,12 @@ namespace {
 constexpr const char *kEccSlotShiftExceptions[] = {kBoardTarNex3_1};
 }  // namespace
 const BoardList kBoardsWithoutEccSlotShift = Boards(kEccSlotShiftExceptions);
+
+// ---- Start-up probe
+namespace {
+constexpr const char *kSlowProbeBoards[] = {
+    kBoardFolvane5_1, kBoardFolvane5_2, kBoardFolvaneLum3_1, kBoardKova9_1,
+    kBoardKova10_1,   kBoardKova11_1,   kBoardKovaMini5_1,   kBoardTarNex4_1,
+};
+}  // namespace
+const BoardList kBoardsNeedingProbeTime = Boards(kSlowProbeBoards);

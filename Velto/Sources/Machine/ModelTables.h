@@ -65,3 +65,8 @@ extern const u32 kHwListBlockChainCount;
 
 // Workstation boards whose ECC modules keep the first set of slot entries.
 extern const BoardList kBoardsWithoutEccSlotShift;
+
+// ---- Start-up probe
+
+// Boards whose hardware needs time before it can be probed.
+extern const BoardList kBoardsNeedingProbeTime;

@@ -5,6 +5,7 @@
 
 #include "DataLog.h"
 #include "DeviceLookups.h"
+#include "HardwareProbe.h"
 #include "MessageHandler.h"
 #include "NvramVariables.h"
 #include "Pending.h"
