@@ -191,6 +191,7 @@ enum : u32 {
 enum : u32 {
   kDriverStatusLight = FourCC("LED_"),
   kDriverKeyboard = FourCC("KEYB"),
+  kDriverProcessor = FourCC("PROC"),
 };
 
 // The host's record of one disk volume; GetVolumes fills an array of them that

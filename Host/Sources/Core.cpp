@@ -71,6 +71,7 @@ void CheckMachine(const Machine &machine) {
   CheckString(machine, "model", true);
   CheckString(machine, "boardId", true);
   CheckString(machine, "dateTime", true);
+  CheckString(machine, "processorBrandString", false);
   u64 seconds;
   if (!ParseDateTimeText(fixture["dateTime"].get<std::string>(), &seconds))
     FixtureError(machine, "\"dateTime\" must read like 2014-01-05T09:03:07");
@@ -203,14 +204,7 @@ Machine LoadMachine(const fs::path &dir) {
   machine.dir = dir;
   machine.name = fs::absolute(dir).lexically_normal().filename().string();
   if (machine.name.empty()) machine.name = fs::absolute(dir).parent_path().filename().string();
-  fs::path file = dir / "machine.json";
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("machine " + dir.string() + ": cannot read machine.json");
-  try {
-    machine.fixture = Json::parse(in);
-  } catch (const Json::parse_error &error) {
-    FixtureError(machine, std::string("machine.json is not valid JSON: ") + error.what());
-  }
+  machine.fixture = ReadMachineFixture(dir);
   CheckMachine(machine);
   return machine;
 }

@@ -5,7 +5,9 @@
 // A property can be scripted to fail with a status, to read "?..." (that is
 // just its text), or to change at given virtual times; a device with
 // "appearsAt" joins the tree only from that virtual time on. The tree is known
-// only between ProbeHardware and ReleaseHardware.
+// only between ProbeHardware and ReleaseHardware. Each device has an id for
+// the fixture and the tests ("Sensor#3" unless it names one); the tools never
+// see it.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -38,6 +40,7 @@ struct Property {
 
 struct DeviceEntry {
   Device handle = 0;
+  std::string id;
   std::string className;
   std::vector<Property> properties;  // "class" is not among them
   u64 appearsAtMillis = 0;
@@ -53,6 +56,8 @@ std::vector<DeviceEntry> sDevices;
 std::map<DeviceList, DeviceListEntry> sLists;
 bool sProbed = false;
 i32 sProbeStatus = 0;
+std::vector<u64> sListFailures;  // the CreateDeviceList calls of a boot that answer 0
+u64 sListCalls = 0;              // CreateDeviceList calls so far in this boot
 
 // ---- Fixture ------------------------------------------------------------------
 
@@ -119,11 +124,14 @@ DeviceEntry ParseDevice(const Json &fixture, size_t index) {
   std::string where = "devices[" + std::to_string(index) + "]";
   if (!fixture.is_object()) DevicesError(where, "a device is an object");
   for (const auto &[key, value] : fixture.items())
-    if (key != "class" && key != "properties" && key != "appearsAt")
+    if (key != "id" && key != "class" && key != "properties" && key != "appearsAt")
       DevicesError(where, "unknown field \"" + key + "\"");
   if (!fixture.value("class", Json()).is_string() || fixture["class"].get<std::string>().empty())
     DevicesError(where, "needs a \"class\" text");
+  if (!fixture.value("id", Json()).is_string() || fixture["id"].get<std::string>().empty())
+    DevicesError(where, "\"id\" must be a text");
   DeviceEntry device;
+  device.id = fixture["id"].get<std::string>();
   device.className = fixture["class"].get<std::string>();
   if (fixture.contains("appearsAt"))
     device.appearsAtMillis = ParseMillis(fixture["appearsAt"], where, "appearsAt");
@@ -138,6 +146,19 @@ DeviceEntry ParseDevice(const Json &fixture, size_t index) {
   return device;
 }
 
+void ParseListFailures(const Json &fixture) {
+  sListFailures.clear();
+  sListCalls = 0;
+  if (!fixture.contains("deviceListFailures")) return;
+  const Json &calls = fixture["deviceListFailures"];
+  if (!calls.is_array()) DevicesError("deviceListFailures", "must be a list of call numbers");
+  for (const Json &call : calls) {
+    if (!call.is_number_integer() || call.get<i64>() < 1)
+      DevicesError("deviceListFailures", "call numbers count from 1");
+    sListFailures.push_back(call.get<u64>());
+  }
+}
+
 void ResetDevices(bool) {
   sDevices.clear();
   sLists.clear();
@@ -146,10 +167,17 @@ void ResetDevices(bool) {
   const Json &fixture = State().machine.fixture;
   if (fixture.contains("probeStatus"))
     sProbeStatus = ParseStatus(fixture["probeStatus"], "probeStatus");
-  const Json &devices = fixture.value("devices", Json::array());
+  ParseListFailures(fixture);
+  Json devices = fixture.value("devices", Json::array());
   if (!devices.is_array()) DevicesError("devices", "must be a list");
+  FillDeviceIds(&devices, nullptr);
   for (size_t i = 0; i < devices.size(); ++i) {
     sDevices.push_back(ParseDevice(devices[i], i));
+    for (size_t j = 0; j + 1 < sDevices.size(); ++j)
+      if (sDevices[j].id == sDevices.back().id)
+        DevicesError(
+            "devices[" + std::to_string(i) + "]",
+            "id \"" + sDevices.back().id + "\" is taken by devices[" + std::to_string(j) + "]");
     sDevices.back().handle = NewHandle();
   }
 }
@@ -285,6 +313,9 @@ bool DeviceMatches(const DeviceEntry &device, const std::vector<SelectorTerm> &t
 // ---- Services -----------------------------------------------------------------
 
 DeviceList CreateDeviceList() {
+  ++sListCalls;
+  if (std::find(sListFailures.begin(), sListFailures.end(), sListCalls) != sListFailures.end())
+    return 0;
   DeviceList handle = NewHandle();
   sLists[handle] = DeviceListEntry{};
   return handle;
@@ -414,6 +445,22 @@ i32 GetDeviceProperty(Device handle, const char *name, char *value, u32 size) {
 }
 
 }  // namespace
+
+void FillDeviceIds(Json *devices, std::map<std::string, u32> *classCounts) {
+  std::map<std::string, u32> counts;
+  if (!classCounts) classCounts = &counts;
+  for (Json &device : *devices) {
+    if (!device.is_object() || !device.value("class", Json()).is_string()) continue;
+    std::string className = device["class"].get<std::string>();
+    u32 place = ++(*classCounts)[className];
+    if (!device.contains("id")) device["id"] = className + "#" + std::to_string(place);
+  }
+}
+
+std::string DeviceIdOf(Device device) {
+  DeviceEntry *entry = FindDevice(device);
+  return entry ? entry->id : std::string();
+}
 
 bool ParseFixtureStatus(const Json &value, i32 *status) {
   if (value.is_number_integer()) {

@@ -83,6 +83,9 @@ RunState &State();
 
 // Loads machine.json; throws std::runtime_error with a clear text on bad input.
 Machine LoadMachine(const fs::path &dir);
+// machine.json of a machine folder laid over its "base" machine, if it names
+// one (MachineBases.cpp; the rules are in machines/README.md).
+Json ReadMachineFixture(const fs::path &dir);
 // Resets every family to the machine's start state (first boot) or keeps what
 // survives a restart (NVRAM, tool volume, next-boot file) when keepPersistent.
 void StartBoot(const Machine &machine, const RunOptions &options, bool keepPersistent);
@@ -162,8 +165,8 @@ void RegisterEnvironmentPacker(const char *name, EnvironmentPacker packer);
 // The value as stored (text values include their NUL); false when missing.
 bool GetEnvironmentBytes(const std::string &name, std::vector<u8> *out);
 
-// The machine has a driver of this four-character code ('LED_' always,
-// 'KEYB' with "backlitKeyboard").
+// The machine has a driver of this four-character code ('LED_' and 'PROC'
+// always, 'KEYB' with "backlitKeyboard").
 bool MachineHasDriver(u32 driver);
 
 // Files written at the end of a run (screen.txt, journal.jsonl). The GUI
@@ -212,9 +215,17 @@ struct GatewaydChild {
 GatewaydChild SpawnGatewayd(const fs::path &record, const std::vector<std::string> &flags);
 // Stops it; its record is complete afterwards.
 void EndGatewayd(int pid);
-// The probed device tree (DeviceServices.cpp): machine.json "devices" and
-// "probeStatus"; the FindDevices selector form is documented in machines/README.md.
+// The probed device tree (DeviceServices.cpp): machine.json "devices",
+// "probeStatus" and "deviceListFailures"; the FindDevices selector form is
+// documented in machines/README.md.
 void InstallDeviceServices(HostServiceTable &t);
+// Gives every device of a fixture list that names none its default id: its
+// class, "#" and its place among the devices of that class, from 1
+// ("Sensor#3"). classCounts (may be null) holds the devices of each class
+// counted before the list and is moved on past it.
+void FillDeviceIds(Json *devices, std::map<std::string, u32> *classCounts);
+// The fixture id of a device of this boot's tree; "" for an unknown handle.
+std::string DeviceIdOf(Device device);
 // A status as machine.json writes it: an integer or a text like "0x8000000E".
 // False when the value is neither.
 bool ParseFixtureStatus(const Json &value, i32 *status);

@@ -2,7 +2,8 @@
 //
 // Environment values come from the fixture at every boot; NVRAM variables come
 // from the fixture at the first boot and keep what the tool wrote across the
-// later boots of a run.
+// later boots of a run. A value written {"status": ...} is one whose reads
+// fail with that status until the tool sets it.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@ struct NvramValue {
 using NvramKey = std::pair<std::string, std::string>;  // (namespace GUID text, name)
 
 std::map<std::string, std::vector<u8>> sEnvironment;
+std::map<std::string, i32> sEnvironmentFailures;  // name to the status its reads answer
 std::map<std::pair<u32, std::string>, ConfigValue> sConfig;
 std::map<NvramKey, NvramValue> sNvram;
 
@@ -128,11 +130,19 @@ bool FixtureBytes(const Json &value, std::vector<u8> *bytes, u32 *type) {
 
 void LoadEnvironment(const Json &fixture) {
   sEnvironment.clear();
+  sEnvironmentFailures.clear();
   const Json &values = fixture.value("environment", Json::object());
   if (!values.is_object()) FixtureError("\"environment\" must be an object");
   for (const auto &[name, value] : values.items()) {
     std::vector<u8> bytes;
     u32 type;
+    if (value.is_object() && value.size() == 1 && value.contains("status")) {
+      i32 status = 0;
+      if (!ParseFixtureStatus(value["status"], &status) || status == 0)
+        FixtureError("environment \"" + name + "\": \"status\" must be a non-zero status");
+      sEnvironmentFailures[name] = status;
+      continue;
+    }
     if (value.is_string()) {
       bytes = TextBytes(value.get<std::string>(), true);
     } else if (value.is_object() && value.contains("hex")) {
@@ -150,7 +160,8 @@ void LoadEnvironment(const Json &fixture) {
   }
   // The machine's identity and boot volume are always there.
   auto fallback = [](const std::string &name, const std::string &text) {
-    if (!sEnvironment.count(name)) sEnvironment[name] = TextBytes(text, true);
+    if (!sEnvironment.count(name) && !sEnvironmentFailures.count(name))
+      sEnvironment[name] = TextBytes(text, true);
   };
   fallback("system-model", fixture.value("model", ""));
   fallback("system-id", fixture.value("boardId", ""));
@@ -208,6 +219,8 @@ void ResetEnvironment(bool keepPersistent) {
 
 i32 GetEnvironmentValue(const char *name, void *buffer, u32 size) {
   if (!name) return i32(kStatusNotFound);
+  auto failing = sEnvironmentFailures.find(name);
+  if (failing != sEnvironmentFailures.end()) return failing->second;
   auto found = sEnvironment.find(name);
   if (found == sEnvironment.end()) return i32(kStatusNotFound);
   if (!size) return 0;
@@ -240,6 +253,7 @@ i32 SetEnvironmentValue(const char *name, const void *data, u32 size) {
     return kStatusInvalidParameter;
   }
   sEnvironment[name].assign(bytes, bytes + size);
+  sEnvironmentFailures.erase(name);
   Json fields = ValueFields(bytes, size);
   fields["name"] = name;
   JournalEvent("environment", fields);

@@ -282,6 +282,47 @@ TEST_F(DeviceServicesTest, ProbeDeliversOneDeviceLoadingMessagePerClass) {
   EXPECT_EQ(probes[0]["devices"], 5);
 }
 
+TEST_F(DeviceServicesTest, DevicesAreKnownByTheirIdOrByClassAndPlace) {
+  Json tree = SmallTree();
+  tree[2]["id"] = "GPU sensor";
+  Boot(tree);
+  std::vector<std::string> ids;
+  for (Device d : Devices(Probe())) ids.push_back(emu::DeviceIdOf(d));
+  EXPECT_EQ(ids, (std::vector<std::string>{"Processor#1", "Sensor#1", "GPU sensor", "Memory#1",
+                                           "Memory#2"}));
+  EXPECT_EQ(emu::DeviceIdOf(12345), "");
+  char value[64];
+  EXPECT_EQ(t()->GetDeviceProperty(Devices(Probe())[2], "id", value, sizeof value),
+            i32(kStatusNotFound))
+      << "the id is not a property";
+}
+
+TEST_F(DeviceServicesTest, ListedDeviceListCallsOfEachBootAnswerNoList) {
+  Json fixture = MachineWith(SmallTree());
+  fixture["deviceListFailures"] = {1, 3};
+  for (int boot = 1; boot <= 2; ++boot) {
+    SCOPED_TRACE(boot);
+    BootTestMachine(fixture, NoBundle());
+    std::vector<bool> made;
+    for (int call = 1; call <= 4; ++call) made.push_back(t()->CreateDeviceList() != 0);
+    EXPECT_EQ(made, (std::vector<bool>{false, true, false, true}));
+  }
+}
+
+TEST(DeviceFixtureTest, DeviceListFailuresAreCallNumbersFromOne) {
+  for (const Json &failures : {Json(1), Json::array({0}), Json::array({"1"}), Json::array({1.5})}) {
+    Json fixture = MachineWith(SmallTree());
+    fixture["deviceListFailures"] = failures;
+    try {
+      BootTestMachine(fixture, NoBundle());
+      ADD_FAILURE() << "accepted " << failures.dump();
+    } catch (const std::runtime_error &error) {
+      EXPECT_NE(std::string(error.what()).find("deviceListFailures:"), std::string::npos)
+          << error.what();
+    }
+  }
+}
+
 TEST(DeviceFixtureTest, ThePortableCarriesTheDevicesOfAPortable) {
   testing_support::BootFixtureMachine("portable", NoBundle());
   DeviceList list = gCoreFunction->CreateDeviceList();
@@ -318,6 +359,9 @@ TEST(DeviceFixtureTest, BadDeviceSectionsAreRefusedWithTheirPlace) {
                                                   {{"at", 1}, {"value", "3"}}})}}}}}}}),
        "devices[0].properties.reading.changes[1]"},
       {Json::array({{{"class", "Camera"}, {"appearsAt", -1}}}), "devices[0]"},
+      {Json::array({{{"class", "Camera"}, {"id", 7}}}), "devices[0]"},
+      {Json::array({{{"class", "Camera"}, {"id", ""}}}), "devices[0]"},
+      {Json::array({{{"class", "Camera"}}, {{"class", "LED"}, {"id", "Camera#1"}}}), "devices[1]"},
   };
   for (const Case &c : cases) {
     try {

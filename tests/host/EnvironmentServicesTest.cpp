@@ -108,6 +108,38 @@ TEST_F(EnvironmentTest, UnknownObjectValueIsAFixtureError) {
                std::runtime_error);
 }
 
+TEST(EnvironmentFailures, AValueWrittenAsAStatusFailsItsReadsUntilTheToolSetsIt) {
+  emu::Json fixture = testing_support::MinimalMachineFixture();
+  fixture["environment"] = {{"bof-version", {{"status", "0x80000007"}}},
+                            {"system-id", {{"status", 0x80000003}}}};
+  testing_support::BootTestMachine(fixture, {.withBundle = false});
+  HostServiceTable *t = emu::ServiceTable();
+  char text[16] = "untouched";
+  EXPECT_EQ(u32(t->GetEnvironmentValue("bof-version", text, sizeof text)), kStatusDeviceError);
+  EXPECT_STREQ(text, "untouched");
+  EXPECT_FALSE(emu::GetEnvironmentBytes("bof-version", nullptr));
+  // A failing identity value is not replaced by the machine's own.
+  EXPECT_EQ(u32(t->GetEnvironmentValue("system-id", text, sizeof text)), kStatusUnsupported);
+  EXPECT_EQ(t->SetEnvironmentValue("bof-version", "123", 4), 0);
+  EXPECT_EQ(t->GetEnvironmentValue("bof-version", text, sizeof text), 0);
+  EXPECT_STREQ(text, "123");
+}
+
+TEST(EnvironmentFailures, AStatusThatIsNoFailureIsAFixtureError) {
+  for (const emu::Json &value :
+       {emu::Json{{"status", 0}}, emu::Json{{"status", "soon"}}, emu::Json{{"status", -1.5}}}) {
+    emu::Json fixture = testing_support::MinimalMachineFixture();
+    fixture["environment"] = {{"bof-version", value}};
+    try {
+      testing_support::BootTestMachine(fixture, {.withBundle = false});
+      ADD_FAILURE() << "accepted " << value.dump();
+    } catch (const std::runtime_error &error) {
+      EXPECT_NE(std::string(error.what()).find("environment \"bof-version\""), std::string::npos)
+          << error.what();
+    }
+  }
+}
+
 TEST_F(EnvironmentTest, SystemConfigValues) {
   char text[64];
   u32 size = sizeof text, type = 0;
