@@ -1,0 +1,268 @@
+// The shipped fixture machines: each boots, and each carries what the tools'
+// start-up and profile walk are to meet on it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ToolTestSupport.h"
+
+namespace {
+
+HostServiceTable *T() { return emu::ServiceTable(); }
+
+// Boots a machine and probes its tree.
+void Boot(const char *machine) {
+  testing_support::BootFixtureMachine(machine, {.withBundle = false});
+  DeviceList tree = T()->CreateDeviceList();
+  ASSERT_NE(tree, 0u);
+  ASSERT_EQ(T()->ProbeHardware(0, tree), 0);
+}
+
+std::vector<Device> Find(const char *selector) {
+  DeviceList list = T()->CreateDeviceList();
+  EXPECT_EQ(T()->FindDevices(list, selector), 0) << selector;
+  u32 count = 0;
+  T()->GetDeviceCount(list, &count);
+  std::vector<Device> found;
+  for (u32 i = 0; i < count; ++i) {
+    Device d = 0;
+    T()->GetDeviceAt(list, i, &d);
+    found.push_back(d);
+  }
+  T()->FreeDeviceList(list);
+  return found;
+}
+
+// The text of a property, or "-" when the read fails.
+std::string Read(Device device, const char *name) {
+  char value[256] = {};
+  return T()->GetDeviceProperty(device, name, value, sizeof value) == 0 ? value : "-";
+}
+
+std::string Environment(const char *name) {
+  char value[256] = {};
+  return T()->GetEnvironmentValue(name, value, sizeof value) == 0 ? value : "-";
+}
+
+std::string OverrideVersion() {
+  char value[256] = {};
+  u32 size = sizeof value - 1;
+  return T()->GetSystemConfigValue(1, "override-version", value, &size, nullptr) == 0 ? value : "-";
+}
+
+std::string BrandString() {
+  char brand[256] = {};
+  return T()->CallDriver(kDriverProcessor, "Proc_GetBrandString", i64(brand), sizeof brand) == 0
+             ? brand
+             : "-";
+}
+
+TEST(MachineFixtures, EveryShippedMachineBootsAndProbes) {
+  for (const char *machine : {"portable", "portable-gateway", "desktop", "workstation",
+                              "no-override", "bof-error", "oversize"}) {
+    SCOPED_TRACE(machine);
+    Boot(machine);
+    EXPECT_FALSE(Find("*").empty());
+  }
+}
+
+TEST(MachineFixtures, TheStartUpReadsTheVersionsEachMachineIsMeantToShow) {
+  struct Case {
+    const char *machine;
+    std::string overrideVersion, bofVersion, kelm, kelmLegacy, kelmNbi;
+  } const cases[] = {
+      {"portable", "FR91_0154", "-", "2.4.1", "-", "-"},
+      {"desktop", "XYZ", "123", "2.4.1", "-", "2.4.1n"},
+      {"workstation", "Base_123", "123", "-", "-", "-"},
+      {"no-override", "-", "-", "2.4.1", "-", "-"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.machine);
+    testing_support::BootFixtureMachine(c.machine, {.withBundle = false});
+    EXPECT_EQ(OverrideVersion(), c.overrideVersion);
+    EXPECT_EQ(Environment("bof-version"), c.bofVersion);
+    EXPECT_EQ(Environment("kelmVersion"), c.kelm);
+    EXPECT_EQ(Environment("kelmVersion2"), c.kelmLegacy);
+    EXPECT_EQ(Environment("kelmVersion3"), c.kelmNbi);
+  }
+  testing_support::BootFixtureMachine("bof-error", {.withBundle = false});
+  char value[16];
+  EXPECT_EQ(u32(T()->GetEnvironmentValue("bof-version", value, sizeof value)), kStatusDeviceError);
+}
+
+TEST(MachineFixtures, TheFailingMachinesFailWhereTheyAreMeantTo) {
+  testing_support::BootFixtureMachine("probe-fails", {.withBundle = false});
+  DeviceList list = T()->CreateDeviceList();
+  EXPECT_EQ(u32(T()->ProbeHardware(0, list)), kStatusDeviceError);
+  testing_support::BootFixtureMachine("no-device-list", {.withBundle = false});
+  EXPECT_EQ(T()->CreateDeviceList(), 0u);
+  list = T()->CreateDeviceList();
+  ASSERT_NE(list, 0u);
+  EXPECT_EQ(T()->ProbeHardware(0, list), 0);
+}
+
+TEST(MachineFixtures, ThePortableCarriesBothGraphicsChipsAndEveryBatteryProperty) {
+  Boot("portable");
+  EXPECT_EQ(BrandString(), "Intel(R) Core(TM) i7-3720QM CPU @ 2.60GHz");
+  std::vector<std::string> chips;
+  for (Device d : Find("VideoController")) chips.push_back(Read(d, "model"));
+  EXPECT_EQ(chips, (std::vector<std::string>{"Intel IVB Graphics", "GK107"}));
+  EXPECT_EQ(Find("Memory;type:virtual").size(), 1u);
+  Device battery = Find("Battery").at(0);
+  for (const char *name : {"max-capacity",
+                           "design-capacity",
+                           "reserve",
+                           "capacity",
+                           "is-fully-charged",
+                           "#charge-cycles",
+                           "design-cycle-count",
+                           "is-cycles-consumed",
+                           "manufacturer",
+                           "device-name",
+                           "smart-battery-serial-number",
+                           "pack-serial-number",
+                           "amperage",
+                           "voltage",
+                           "is-charger-connected",
+                           "is-charging",
+                           "cell-count",
+                           "cell-1-voltage",
+                           "cell-2-voltage",
+                           "cell-3-voltage",
+                           "error-condition",
+                           "status",
+                           "batt-temp-sens1",
+                           "batt-temp-sens2",
+                           "max-cell-voltage-imbalance",
+                           "pfstatus",
+                           "firmware-version",
+                           "hardware-revision",
+                           "cell-revision",
+                           "pack-lot-code",
+                           "manufacture-date",
+                           "real-current",
+                           "battery-charge-disabled",
+                           "qmax-cell-1-capacity",
+                           "qmax-cell-2-capacity",
+                           "qmax-cell-3-capacity",
+                           "sleep-cap-drain-per-hour",
+                           "#secs-no-chrg-abs-temp",
+                           "#secs-no-chrg-grd-temp",
+                           "#secs-lmt-chrg-abs-temp",
+                           "#secs-lmt-chrg-grd-temp",
+                           "#secs-lmt-chrg-blw-temp"})
+    EXPECT_NE(Read(battery, name), "-") << name;
+  Device adapter = Find("ACAdapterPort").at(0);
+  for (const char *name : {"ac-adapter-watt", "ac-adapter-rev", "ac-adapter-serial",
+                           "ac-adapter-fc", "is-ac-led-controlable", "is-charger-connected"})
+    EXPECT_NE(Read(adapter, name), "-") << name;
+}
+
+TEST(MachineFixtures, TheDesktopIsAnAllInOneWithoutBatteryOrBacklight) {
+  Boot("desktop");
+  EXPECT_EQ(Environment("system-model").rfind("Kova", 0), 0u);
+  EXPECT_EQ(Environment("system-id"), "Vek-2B7D4F61A08C3E95");
+  EXPECT_TRUE(Find("Battery|ACAdapterPort").empty());
+  EXPECT_EQ(u32(T()->CallDriver(kDriverKeyboard, "set_kb_bklt", 1, 0)), kStatusNotFound);
+  for (const char *selector :
+       {"HardDrive", "OpticalDrive", "EthernetController; location:*", "FerrolinkPort; location:*",
+        "Pointer; type:Mouse", "Keyboard; is-backlit:FALSE"})
+    EXPECT_EQ(Find(selector).size(), 1u) << selector;
+}
+
+TEST(MachineFixtures, TheWorkstationIsATwoPackageTowerWithALongSerialNumber) {
+  Boot("workstation");
+  EXPECT_EQ(Environment("system-model"), "TarNex5,1");
+  EXPECT_EQ(Environment("system-id"), "Vek-E51C9A3D7F0B2468");
+  EXPECT_NE(BrandString().find("Xeon"), std::string::npos);
+  std::string serial = Environment("_ssn_");
+  EXPECT_EQ(serial.size(), 12u);
+  EXPECT_EQ(Read(Find("Product").at(0), "serial-number"), serial);
+  EXPECT_EQ(Find("Processor; max-speed:3330; number-of-cores:6").size(), 2u);
+  EXPECT_EQ(Find("Memory; ecc:TRUE").size(), 8u);
+  EXPECT_EQ(Find("HardDrive; location:SAS*; is-raid-controlled:TRUE").size(), 2u);
+  EXPECT_EQ(Find("HardDrive; type:DVD-CDRW").size(), 1u);
+  size_t untyped = 0;
+  for (Device d : Find("HardDrive"))
+    untyped += Read(d, "type") == "-" && Read(d, "smart-status") == "-";
+  EXPECT_EQ(untyped, 1u);
+  std::vector<Device> fans = Find("Motor");
+  ASSERT_FALSE(fans.empty());
+  for (Device d : fans) EXPECT_NE(Read(d, "location").find('-'), std::string::npos);
+}
+
+TEST(MachineFixtures, TheOversizeMachineFillsEveryBufferAndOverflowsTheDisplays) {
+  Boot("oversize");
+  EXPECT_GT(Find("Display").size(), kMaxDisplays);
+  for (const char *selector : {"Memory", "HardDrive", "VideoController", "Battery", "Keyboard"}) {
+    Device d = Find(selector).at(0);
+    u32 count = 0, longest = 0;
+    T()->GetDevicePropertyCount(d, &count);
+    for (u32 i = 1; i < count; ++i) {
+      char name[64] = {};
+      T()->GetDevicePropertyName(d, i, name, sizeof name);
+      longest = std::max(longest, u32(Read(d, name).size()));
+    }
+    EXPECT_EQ(longest, 255u) << selector;
+  }
+}
+
+// One key for every way the profile walk and the sensor filing place a sensor.
+TEST(MachineFixtures, BetweenThemTheMachinesMeetEverySensorFilingBranch) {
+  struct Sensor {
+    std::string key, reading;
+  };
+  std::vector<Sensor> sensors;
+  for (const char *machine : {"portable", "desktop", "workstation"}) {
+    Boot(machine);
+    for (Device d : Find("Sensor")) sensors.push_back({Read(d, "location"), Read(d, "reading")});
+  }
+  auto count = [&](const std::function<bool(const Sensor &)> &holds) {
+    return std::count_if(sensors.begin(), sensors.end(), holds);
+  };
+  auto key = [](const char *k) { return [k](const Sensor &s) { return s.key == k; }; };
+  auto first = [](char c) {
+    return [c](const Sensor &s) { return s.key.size() > 1 && s.key[0] == c && s.key[1] != 'Z'; };
+  };
+  struct Branch {
+    const char *name;
+    std::function<bool(const Sensor &)> holds;
+    long wanted;
+  } const branches[] = {
+      {"no location", key("-"), 1},
+      {"TPCD", key("TPCD"), 1},
+      {"mDTS0 without a reading",
+       [](const Sensor &s) { return s.key == "mDTS0" && s.reading == "-"; }, 1},
+      {"mDTS0 with a reading", [](const Sensor &s) { return s.key == "mDTS0" && s.reading != "-"; },
+       1},
+      {"another key without a reading",
+       [](const Sensor &s) { return s.key != "mDTS0" && s.key != "-" && s.reading == "-"; }, 1},
+      {"second ALV0", key("ALV0"), 2},
+      {"ALSL", key("ALSL"), 1},
+      {"ignored", [](const Sensor &s) { return s.key.size() > 1 && s.key[1] == 'Z'; }, 1},
+      {"power", first('P'), 1},
+      {"current", first('I'), 1},
+      {"voltage", first('V'), 1},
+      {"misc TH0O", key("TH0O"), 1},
+      {"misc TH0o", key("TH0o"), 1},
+      {"temperature", first('T'), 1},
+      {"current B0AC", key("B0AC"), 1},
+      {"motion", key("MO_X"), 1},
+      {"lid", key("MSLD"), 1},
+      {"misc other",
+       [](const Sensor &s) {
+         for (const char *named : {"-", "B0AC", "ALSL", "ALV0", "MO_X", "MSLD"})
+           if (s.key == named) return false;
+         return s.key.size() > 1 && s.key[1] != 'Z' && std::strchr("PIVT", s.key[0]) == nullptr &&
+                s.key.rfind("mDTS0", 0) != 0;
+       },
+       1},
+  };
+  for (const Branch &b : branches) EXPECT_GE(count(b.holds), b.wanted) << b.name;
+}
+
+}  // namespace
