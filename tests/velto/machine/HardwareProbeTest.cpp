@@ -121,6 +121,43 @@ TEST_F(HardwareProbeTest, TheToolkitLineNamesTheVersionsTheHostGives) {
   }
 }
 
+TEST_F(HardwareProbeTest, ABaseVersionReadErrorIsTheResultButEveryStepRuns) {
+  EXPECT_EQ(u32(Probe({{"bof-version", {{"status", "0x80000007"}}}}, "XYZ")), 0x80000007u);
+  EXPECT_EQ(
+      LineValues("Override Version"),
+      (std::vector<std::string>{"Unit_String", "Not Used", "Unit_BaseBofVersionString", "XYZ"}));
+  EXPECT_FALSE(LineValues("Kelm Version").empty());
+  EXPECT_EQ(testing_support::ConsoleLines().back(),
+            "bof error = " + std::to_string(i32(0x80000007)) + " (80000007)");
+}
+
+TEST_F(HardwareProbeTest, AFailedProbeOrNoDeviceListEndsBeforeTheIdentity) {
+  struct Case {
+    const char *name;
+    Json fixtureKeys;
+    u32 status;
+  } const cases[] = {
+      {"probe fails", {{"probeStatus", "0x80000007"}}, 0x80000007u},
+      {"no device list", {{"deviceListFailures", {1}}}, 0x80000009u},
+  };
+  for (const Case &c : cases) {
+    Json fixture = testing_support::MinimalMachineFixture();
+    fixture.update(c.fixtureKeys);
+    testing_support::BootTestMachine(fixture, {.withBundle = false});
+    testing_support::NewToolState();
+    g->logCaptureMode = 1;
+    EXPECT_EQ(u32(DoTeskProbe()), c.status) << c.name;
+    EXPECT_STREQ(g->systemModel, "") << c.name;
+    EXPECT_EQ(g->capturedLogLength, 0u) << c.name;
+    std::string text = std::to_string(i32(c.status));
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", c.status);
+    EXPECT_EQ(testing_support::ConsoleLines().back(),
+              " HTS_Initialize error " + text + " (" + hex + ")")
+        << c.name;
+  }
+}
+
 TEST_F(HardwareProbeTest, OnlyASlowBoardKnownBeforeTheProbeWaits) {
   const char *slow = kBoardsNeedingProbeTime.boards[0];
   struct Case {
