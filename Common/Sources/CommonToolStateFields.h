@@ -104,8 +104,11 @@ DeviceList deviceList;
 u32 deviceCount;
 char boardId[64];
 u16 boardIdLength;
+char originalBoardId[64];  // the machine's own "system-id", before any override or swap
 char systemModel[64];
 char servicePlanName[256];  // the machine's service-plan model name
+// A literal service-plan name or a model code a variant rule chose for this machine.
+char servicePlanNameOverride[256];
 u32 osGeneration;
 u32 sensorCount;
 u32 memoryModuleCount;
@@ -164,6 +167,7 @@ Device batteryNode;
 Device adapterNode;
 char batterySerialNumber[256];  // chosen battery serial, or "Not Found"
 char logicBoardSerial[256];
+char logicBoardConfigCode[12];  // cut from the logic-board serial (3 or 4 characters)
 char bootRomVersion[256];
 char bootRomMajor[16];
 char bootRomMinor[16];

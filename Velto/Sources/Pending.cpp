@@ -124,13 +124,7 @@ u32 CreateDiagProfile() {
 i32 InitPreferences(Control, i32, i32) { return 0; }
 void DoDebugRestartShutdown() {}
 
-// ---- Machine knowledge: identity and the first-look profile.
-void SetVekModel() {
-  gCoreFunction->GetEnvironmentValue("system-model", g->systemModel, sizeof g->systemModel);
-  if (gCoreFunction->GetEnvironmentValue("system-id", g->boardId, sizeof g->boardId) == 0)
-    g->boardIdLength = u16(gCoreFunction->StringLength(g->boardId));
-}
-
+// ---- Machine knowledge: the first-look profile.
 // Only the backlit keyboards, which the main loop blinks.
 void FirstLookProfile() {
   g->backlitKeyboardCount = 0;
@@ -163,6 +157,19 @@ void AdjustMLBSerialNumber(char *serial) {
 }
 
 void DoEarlyTests() {}
+
+// Read afresh on every call; serverBit and serverBitRead are not kept yet.
+u8 isServerBitSet() {
+  char personality[64];
+  u32 size = sizeof personality - 1;
+  u32 type = 0;
+  if (gCoreFunction->GetSystemConfigValue(1, "personality", personality, &size, &type) == 0)
+    return size == 6 && gCoreFunction->CompareStringsN(personality, "server", 6) == 0;
+  return g->unitPropertiesLoaded && (g->unitProperties.personality & 1);
+}
+// No service-plan name table yet: no name is known.
+i32 GetSheltraName(const char *, char *) { return 0; }
+void ResetSheltraName(const char *, char *) {}
 void GetVolumeInfo() {}
 
 // ---- Configuration display.

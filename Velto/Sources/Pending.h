@@ -37,10 +37,16 @@ void DoDebugRestartShutdown();
 u32 CreateDiagProfile();
 // Trims trailing blanks and stores the logic-board serial number.
 void AdjustMLBSerialNumber(char *serial);
-void SetVekModel();
-void FirstLookProfile();
 u8 onAPortable();
 void DoEarlyTests();
+// The machine runs with the server personality.
+u8 isServerBitSet();
+// Writes the service-plan name of boardId into name; 0 when none is known.
+i32 GetSheltraName(const char *boardId, char *name);
+// Rebuilds the service-plan name table and writes the name of boardId.
+void ResetSheltraName(const char *boardId, char *name);
+// Builds the hardware profile from the probed device list.
+void FirstLookProfile();
 void GetVolumeInfo();
 
 // Configuration display.

@@ -1,6 +1,7 @@
 // String-change rules, comparison tables, machine lists and dialog strings.
 #include "StringRules.h"
 
+#include "ModelRules.h"
 #include "TestDefinitionLoading.h"
 #include "TestLog.h"
 #include "TextFields.h"
@@ -370,7 +371,7 @@ i32 MachineListMatch(const ListToken *token, i32 *listIndex) {
   if (index < 0) return 0;
   *listIndex = index;
   MachineList *list = &gTDFGlobal->machineLists[index];
-  if (!StringList_FindStringLen(&list->models, g->boardId, g->boardIdLength)) return 0;
+  if (!BoardInList(list->models.items, list->models.count)) return 0;
   return list->nameLength + 8;
 }
 

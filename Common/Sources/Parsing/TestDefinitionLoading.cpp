@@ -3,6 +3,7 @@
 
 #include "FileLoading.h"
 #include "GrowableBuffers.h"
+#include "ModelRules.h"
 #include "StringRules.h"
 #include "TestDefinitionGrammar.h"
 #include "TestLog.h"
@@ -172,15 +173,14 @@ i32 parseModelNameList(const char *text, u16 *sum, u16 add) {
       entry.length = end - entry.start;
       if (pos < length && (text[pos] == ',' || text[pos] == '\t')) ++pos;
       if (entry.length == 0) continue;
-      if (!direct && entry.length >= boardLength &&
-          gCoreFunction->CompareStringsN(text + entry.start, board, boardLength) == 0) {
+      if (!direct && BoardIsListed(text + entry.start, entry.length)) {
         direct = true;
         directAt = entry.start;
       }
       if (!decided && entry.length > 8) {
         decided = MachineListNamed(text + entry.start, entry.length);
         if (decided) {
-          listHas = StringList_FindStringLen(&decided->models, board, boardLength);
+          listHas = BoardInList(decided->models.items, decided->models.count);
           listAt = entry.start;
         }
       }

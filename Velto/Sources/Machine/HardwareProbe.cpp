@@ -6,6 +6,7 @@
 #include "DataLines.h"
 #include "DeviceLookups.h"
 #include "HardwareDescriptionList.h"
+#include "MachineIdentity.h"
 #include "ModelTables.h"
 #include "Pending.h"
 

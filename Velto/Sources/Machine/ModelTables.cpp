@@ -2,7 +2,7 @@
 // the model identifier of the machine that carries the board.
 #include "ModelTables.h"
 
-#include "ShellModelTables.h"
+#include "ModelRules.h"
 #include "ToolState.h"
 
 namespace {
@@ -41,6 +41,8 @@ u8 ModelInFamily(const char *family) {
   u64 length = gCoreFunction->StringLength(family);
   return length && gCoreFunction->CompareStringsN(g->systemModel, family, length) == 0;
 }
+
+u8 IsProPortable() { return ModelInFamily("Folvane") && g->systemModel[7] == 'R'; }
 
 // ---- Hardware-description list: place texts of the common sensor entries.
 // key, place: the description reads "<kind> (<key>) -- <place>".
@@ -840,3 +842,116 @@ constexpr const char *kSlowProbeBoards[] = {
 };
 }  // namespace
 const BoardList kBoardsNeedingProbeTime = Boards(kSlowProbeBoards);
+
+// ---- Machine identity
+namespace {
+
+// Shared boards of the variant rules.
+constexpr char kBoardZv6e[] = "Vek-A84BBA07931DB925";
+constexpr char kBoardW14c[] = "Vek-306A0799";  // also told apart by name
+constexpr char kBoardP62[] = "Vek-DC6EBD718B8C764D";
+constexpr char kBoardP71e[] = "Vek-1C0ACB3D";
+constexpr char kBoardSpeed200[] = "Vek-EA13519A60A077BB";  // also told apart by name
+constexpr char kBoardP73e[] = "Vek-D142880E";
+constexpr char kBoardP64[] = "Vek-8427ABEEC12975FD";
+constexpr char kBoardSpeed[] = "Vek-55911EA2";
+constexpr char kBoardW27[] = "Vek-CBD390B656A4D2BA";
+constexpr char kBoardW38[] = "Vek-D821DF99";
+constexpr char kBoardBluetooth[] = "Vek-7D529975DCB6DE07";
+constexpr char kBoardServer[] = "Vek-03B4AB7E";
+constexpr char kBoardSharedServer[] = "Vek-558C1530";
+constexpr char kBoardLogicBoardCode[] = "Vek-D013E50181D960E9";
+constexpr char kBoardConfigCode[] = "Vek-A493AFBB8B64CB58";
+constexpr char kBoardConfigOrSpeed[] = "Vek-90641E1F";
+constexpr char kBoardSecondConfigCode[] = "Vek-F0B9D2993134B65A";
+constexpr char kBoardServerOnly[] = "Vek-B3ADF32B1CC8FA65";
+constexpr char kBoardWorkstation1[] = "Vek-E51C9A3D7F0B2468";
+constexpr char kBoardWorkstation2[] = "Vek-171B2F3A9F889EEA";
+constexpr char kBoardWorkstation3[] = "Vek-4496E0ED7AFCEAA8";
+
+// Every board a variant rule reads: a rule only runs on these.
+constexpr const char *kOverrideBoards[] = {
+    kBoardZv6e,
+    kBoardW14c,
+    kBoardP62,
+    kBoardP71e,
+    kBoardSpeed200,
+    kBoardP73e,
+    kBoardP64,
+    kBoardSpeed,
+    kBoardW27,
+    kBoardW38,
+    kBoardBluetooth,
+    kBoardServer,
+    kBoardSharedServer,
+    kBoardLogicBoardCode,
+    kBoardConfigCode,
+    kBoardConfigOrSpeed,
+    kBoardSecondConfigCode,
+    kBoardServerOnly,
+    kBoardWorkstation1,
+    kBoardWorkstation2,
+    kBoardWorkstation3,
+};
+static_assert(sizeof kOverrideBoards / sizeof kOverrideBoards[0] == 21);
+
+constexpr const char *kWorkstationBoardList[] = {
+    kBoardWorkstation1,
+    kBoardWorkstation2,
+    kBoardWorkstation3,
+};
+
+// Configuration codes that keep a board.
+constexpr const char *kLogicBoardCodes186[] = {"DB5", "DB6", "DNP", "DNQ", "DRJ", "DRK"};
+constexpr const char *kLogicBoardCodes226[] = {"DY3"};
+constexpr const char *kConfigCodes[] = {"F5V", "F5W"};
+constexpr const char *kConfigOrSpeedCodes[] = {"GAJ"};
+constexpr const char *kConfigOrSpeedCodes166[] = {"GAK"};
+constexpr const char *kSecondConfigCodes[] = {"DJW", "DJX"};
+
+template <u32 N>
+constexpr CodeList Codes(const char *const (&codes)[N]) {
+  return {codes, N};
+}
+
+}  // namespace
+
+const BoardList kBoardIdOverrideBoards = Boards(kOverrideBoards);
+
+// board, sibling, service-plan name or model code, keep codes, other keep codes
+const IdentityVariant kZv6eNameVariant = {kBoardZv6e, nullptr, "Kova (24-inch, Early 2009)"};
+const IdentityVariant kZv3eNameVariant = {kBoardW14c, nullptr, "F0K0306110"};
+const IdentityVariant kP62NameVariant = {kBoardP62, nullptr, "FolvaneLum (13-inch, Late 2010)"};
+const IdentityVariant kP71eNameVariant = {kBoardP71e, nullptr, "F0R0403311"};
+const IdentityVariant kP73eNameVariant = {kBoardSpeed200, nullptr, "F0R0204212"};
+const IdentityVariant kP73eSecondNameVariant = {kBoardP73e, nullptr, "F0R0301312"};
+const IdentityVariant kP64NameVariant = {kBoardP64, nullptr, "FolvaneLum (11-inch, Late 2010)"};
+const IdentityVariant kSpeedVariant = {kBoardSpeed, "Vek-D09C5892", nullptr};
+const IdentityVariant kW14cVariant = {kBoardW14c, "Vek-0FAC27CD", nullptr};
+const IdentityVariant kW27Variant = {kBoardW27, "Vek-503E12B47FA42F93", nullptr};
+const IdentityVariant kW38Variant = {kBoardW38, "Vek-CEAF2FFBF3E0B6E9", nullptr};
+const IdentityVariant kBluetoothVariant = {kBoardBluetooth, "Vek-ABA45EE6EBC57F45", nullptr};
+const IdentityVariant kServerVariant = {kBoardServer, "Vek-037860CF29AE3656", nullptr};
+const IdentityVariant kSharedServerVariant = {kBoardSharedServer, "Vek-3D8B6DA25A43A846", nullptr};
+const IdentityVariant kLogicBoardCodeVariant = {kBoardLogicBoardCode, "Vek-468C6414CE9DA201",
+                                                nullptr, Codes(kLogicBoardCodes186),
+                                                Codes(kLogicBoardCodes226)};
+const IdentityVariant kSpeed200Variant = {kBoardSpeed200, "Vek-8995EFEBA9032050", nullptr};
+const IdentityVariant kSharedSpeedVariant = {kBoardSharedServer, "Vek-EB31E7EA", nullptr};
+const IdentityVariant kConfigCodeVariant = {kBoardConfigCode, "Vek-E0C0D1A0DC00F0E7", nullptr,
+                                            Codes(kConfigCodes)};
+const IdentityVariant kConfigOrSpeedVariant = {kBoardConfigOrSpeed, "Vek-1A714A16E81C1AAD", nullptr,
+                                               Codes(kConfigOrSpeedCodes),
+                                               Codes(kConfigOrSpeedCodes166)};
+const IdentityVariant kSecondConfigCodeVariant = {kBoardSecondConfigCode, "Vek-236D31DE", nullptr,
+                                                  Codes(kSecondConfigCodes)};
+const IdentityVariant kServerOnlyVariant = {kBoardServerOnly, "Vek-0BDF6593D1B61B4B", nullptr};
+
+const BoardList kWorkstationBoards = Boards(kWorkstationBoardList);
+const char kWorkstationModel[] = "TarNex5,1";
+const WorkstationSiblings kWorkstationSiblings = {
+    "Vek-6DC3F3464849A845",
+    "Vek-D1F7C3A0579F0922",
+    "Vek-F77EE09A",
+    "Vek-2A2BED27A584D21B",
+};

@@ -15,6 +15,9 @@ struct BoardList {
 u8 BoardInBoardList(const BoardList &list);
 // 1 when the machine's model identifier begins with family (over its length).
 u8 ModelInFamily(const char *family);
+// 1 on a professional portable: a "Folvane" model whose eighth character is
+// 'R'; the plain and light portables have another character there.
+u8 IsProPortable();
 
 // ---- Hardware-description list
 
@@ -70,3 +73,63 @@ extern const BoardList kBoardsWithoutEccSlotShift;
 
 // Boards whose hardware needs time before it can be probed.
 extern const BoardList kBoardsNeedingProbeTime;
+
+// ---- Machine identity
+
+// Texts a rule compares with, such as configuration codes.
+struct CodeList {
+  const char *const *codes;
+  u32 count;
+};
+
+// Boards whose firmware reports one identifier for several hardware variants.
+extern const BoardList kBoardIdOverrideBoards;
+
+// What one variant rule knows of its board: the identifier the firmware
+// reports, and either the variant's own identifier a swap puts in its place
+// or the service-plan name (a literal name, or a model code beginning with
+// 'F') it gives the machine. Two rules may share a board, each with its own
+// record. Configuration codes are three characters.
+struct IdentityVariant {
+  const char *board;
+  const char *sibling;
+  const char *servicePlanName;
+  CodeList keepCodes{};       // configuration codes of the variant that keeps the board
+  CodeList otherKeepCodes{};  // the codes a second speed of the board keeps by
+};
+
+// Variants told apart by a service-plan name, in the order they are tried.
+extern const IdentityVariant kZv6eNameVariant;
+extern const IdentityVariant kZv3eNameVariant;
+extern const IdentityVariant kP62NameVariant;
+extern const IdentityVariant kP71eNameVariant;
+extern const IdentityVariant kP73eNameVariant;
+extern const IdentityVariant kP73eSecondNameVariant;
+extern const IdentityVariant kP64NameVariant;
+// Variants told apart by a sibling identifier, in the order they are tried.
+extern const IdentityVariant kSpeedVariant;
+extern const IdentityVariant kW14cVariant;
+extern const IdentityVariant kW27Variant;
+extern const IdentityVariant kW38Variant;
+extern const IdentityVariant kBluetoothVariant;
+extern const IdentityVariant kServerVariant;
+extern const IdentityVariant kSharedServerVariant;
+extern const IdentityVariant kLogicBoardCodeVariant;
+extern const IdentityVariant kSpeed200Variant;
+extern const IdentityVariant kSharedSpeedVariant;  // the board of kSharedServerVariant
+extern const IdentityVariant kConfigCodeVariant;
+extern const IdentityVariant kConfigOrSpeedVariant;
+extern const IdentityVariant kSecondConfigCodeVariant;
+extern const IdentityVariant kServerOnlyVariant;
+
+// Workstation boards; on the one model that carries them the processor and
+// personality choose among four siblings.
+extern const BoardList kWorkstationBoards;
+extern const char kWorkstationModel[];
+struct WorkstationSiblings {
+  const char *server;       // 20 characters
+  const char *newerServer;  // 20 characters
+  const char *plain;        // 12 characters
+  const char *newerPlain;   // 20 characters
+};
+extern const WorkstationSiblings kWorkstationSiblings;

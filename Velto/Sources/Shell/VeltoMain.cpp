@@ -7,6 +7,7 @@
 #include "DeviceLookups.h"
 #include "HardwareProbe.h"
 #include "MessageHandler.h"
+#include "ModelRules.h"
 #include "NvramVariables.h"
 #include "Pending.h"
 #include "ShellModelTables.h"

@@ -257,6 +257,15 @@ TEST_F(MachineListTest, References) {
   EXPECT_EQ(FindMachineList("machine-labX", 11), 0);  // the length decides
 }
 
+TEST_F(MachineListTest, AnEmptyBoardIsInNoList) {
+  g->boardId[0] = 0;
+  g->boardIdLength = 0;
+  ListToken token = {"machine-lab", 11};
+  i32 index = 99;
+  EXPECT_EQ(MachineListMatch(&token, &index), 0);
+  EXPECT_EQ(index, 0);
+}
+
 TEST_F(StringRulesTest, ModelListTokens) {
   struct Case {
     const char *text;

@@ -157,6 +157,27 @@ TEST_F(LoadingTest, ModelLists) {
   }
 }
 
+TEST_F(LoadingTest, AnEmptyBoardMatchesNoModelList) {
+  EXPECT_EQ(Parse("machine-lab\t{\nVek-AAAA1111\n}\n"), 0);
+  g->boardId[0] = 0;
+  g->boardIdLength = 0;
+  struct Case {
+    const char *text;
+    u16 sum;
+  };
+  const Case cases[] = {
+      {"{Vek-AAAA1111}", 0},
+      {"{machine-lab}", 0},
+      {"!{Vek-AAAA1111}", 1},
+      {"!{machine-lab}", 1},
+  };
+  for (const Case &c : cases) {
+    u16 sum = 0;
+    parseModelNameList(c.text, &sum, 1);
+    EXPECT_EQ(sum, c.sum) << c.text;
+  }
+}
+
 TEST_F(LoadingTest, ModelListMatchesAreLoggedWhenAsked) {
   gParsingGlobals->parsingDebug = 1;
   u16 sum = 0;
