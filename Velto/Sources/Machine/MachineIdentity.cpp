@@ -133,9 +133,10 @@ u8 holds(RuleTest test, const VariantRule &rule, const VariantFacts &facts) {
   return 0;
 }
 
-// Puts sibling in place of id; the length follows, whatever it was.
+// Puts sibling in place of id (the boardId field); the length follows,
+// whatever it was.
 void swapTo(char *id, const char *sibling) {
-  gCoreFunction->CopyString(id, sibling);
+  CopyToField(id, sizeof g->boardId, sibling);
   g->boardIdLength = u16(length(id));
 }
 

@@ -104,9 +104,9 @@ class MachineIdentityTest : public ::testing::Test {
   };
 
   // Each case's board is its variant's; the outcome names what it becomes.
-  static void RunRuleCases(const RuleCase *cases, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-      const RuleCase &c = cases[i];
+  template <size_t N>
+  static void RunRuleCases(const RuleCase (&cases)[N]) {
+    for (const RuleCase &c : cases) {
       const IdentityVariant &v = *c.variant;
       Identify(kPlainModel, v.board, c.facts);
       ExpectIdentity(c.outcome == kSwapped ? v.sibling : v.board, v.board,
@@ -114,8 +114,6 @@ class MachineIdentityTest : public ::testing::Test {
     }
   }
 };
-
-#define RUN_RULE_CASES(cases) RunRuleCases(cases, sizeof cases / sizeof cases[0])
 
 TEST_F(MachineIdentityTest, EveryBoardARuleReadsIsAnOverrideBoard) {
   const IdentityVariant *const variants[] = {
@@ -189,7 +187,7 @@ TEST_F(MachineIdentityTest, NameRulesSetTheServicePlanNameOfTheirVariant) {
       {"P64 at 1.40 GHz", &kP64NameVariant, {.mhz = 1400}, kNamed},
       {"P64 at 1.50 GHz is not one", &kP64NameVariant, {.mhz = 1500}, kKept},
   };
-  RUN_RULE_CASES(cases);
+  RunRuleCases(cases);
 }
 
 TEST_F(MachineIdentityTest, SpeedGraphicsAndPortRulesKeepOrSwap) {
@@ -233,7 +231,7 @@ TEST_F(MachineIdentityTest, SpeedGraphicsAndPortRulesKeepOrSwap) {
       {"2.00 GHz keeps", &kSpeed200Variant, {.mhz = 2000}, kKept},
       {"2.40 GHz swaps from the 2.00 GHz board", &kSpeed200Variant, {.mhz = 2400}, kSwapped},
   };
-  RUN_RULE_CASES(cases);
+  RunRuleCases(cases);
 }
 
 TEST_F(MachineIdentityTest, ServerRulesFollowThePersonality) {
@@ -246,7 +244,7 @@ TEST_F(MachineIdentityTest, ServerRulesFollowThePersonality) {
       {"server-only board, server", &kServerOnlyVariant, {.mhz = 2400, .server = true}, kKept},
       {"server-only board, not a server", &kServerOnlyVariant, {.mhz = 2400}, kSwapped},
   };
-  RUN_RULE_CASES(cases);
+  RunRuleCases(cases);
 }
 
 TEST_F(MachineIdentityTest, ASwapToALongerSiblingMakesLaterBoardTestsCompareItAll) {
@@ -327,7 +325,7 @@ TEST_F(MachineIdentityTest, ConfigurationCodeRulesReadTheFirstThreeCharacters) {
        {.mhz = 2400, .configCode = config0},
        kSwapped},
   };
-  RUN_RULE_CASES(cases);
+  RunRuleCases(cases);
 }
 
 TEST_F(MachineIdentityTest, TheWorkstationModelTakesItsSiblingFromProcessorAndPersonality) {
