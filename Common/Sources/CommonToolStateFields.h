@@ -167,7 +167,8 @@ Device batteryNode;
 Device adapterNode;
 char batterySerialNumber[256];  // chosen battery serial, or "Not Found"
 char logicBoardSerial[256];
-char logicBoardConfigCode[12];  // cut from the logic-board serial (3 or 4 characters)
+char logicBoardConfigCode[12];  // cut from logicBoardSerial: 3 or 4 characters
+u32 audioVolume;                // firmware audio-volume byte, or a failed read's status (> 255)
 char bootRomVersion[256];
 char bootRomMajor[16];
 char bootRomMinor[16];

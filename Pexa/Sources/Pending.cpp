@@ -1,8 +1,11 @@
-// The least versions of the routines the shared library calls in the tool
-// whose own sources are not written yet: each does only what its callers
-// need to go on.
+// The least versions of the routines the shared library and the shared Velto
+// sources call in the tool whose own sources are not written yet: each does
+// only what its callers need to go on.
 #include "Pending.h"
 
+#include "DataLog.h"
+#include "DeviceLookups.h"
+#include "TextFields.h"
 #include "ToolHooks.h"
 
 // No message handler is installed yet.
@@ -25,5 +28,35 @@ u8 isServerBitSet() {
 // No service-plan name table yet: no name is known.
 i32 GetSheltraName(const char *, char *) { return 0; }
 void ResetSheltraName(const char *, char *) {}
-// The profile walk is not here yet: the profile stays as it is.
-void FirstLookProfile() {}
+
+// No data log yet: nothing to name.
+i32 InitDataCollectionManager() { return 0; }
+
+// ---- Machine knowledge.
+// No lookups by node yet: every sensor and fan a walk meets is new.
+SensorRecord *FindThisSensor(Device) { return nullptr; }
+FanRecord *FindThisFan(Device) { return nullptr; }
+// Sensors are not filed by kind yet.
+void AddSensorLoc(SensorRecord *) {}
+void UpdateUSBInputReadings() {}
+// No audio setting is read yet.
+void Audio_NVRAMSetting() {}
+// The serial is stored as it reads; no configuration code yet.
+void AdjustMLBSerialNumber(char *serial) {
+  if (serial[0]) CopyToField(g->logicBoardSerial, serial);
+}
+// Pexa's own speed text is not written yet: the text stays as read.
+void AdjustProcessorSpeed(char *) {}
+
+// No battery or adapter property table yet: nothing to name or read into.
+void InitializeBatteryData() {}
+void GetBatteryProperties() {}
+void GetAdapterProperties() {}
+
+// Read straight from the adapter node until the adapter table exists.
+i32 ChargerConnected() {
+  char value[256];
+  if (!g->adapterNode || !ReadDeviceProperty(g->adapterNode, "is-charger-connected", value))
+    return -1;
+  return gCoreFunction->CompareStrings(value, "TRUE") == 0;
+}

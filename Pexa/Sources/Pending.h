@@ -1,16 +1,25 @@
-// Functions the shared machine-knowledge sources call in Pexa whose own
-// sources are not written yet; Pending.cpp gives each the least its caller
-// needs. When a function gets its real home, its declaration moves to that
+// Functions the shared Velto sources Pexa compiles call whose Pexa versions
+// are not written yet; Pending.cpp gives each the least its caller needs.
+// When a function gets its real home, its declaration moves to that
 // source's header and the callers include that header instead.
 #pragma once
 
 #include "ToolState.h"
 
+// Machine knowledge and hardware profile.
 // The machine runs with the server personality.
 u8 isServerBitSet();
 // Writes the service-plan name of boardId into name; 0 when none is known.
 i32 GetSheltraName(const char *boardId, char *name);
 // Rebuilds the service-plan name table and writes the name of boardId.
 void ResetSheltraName(const char *boardId, char *name);
-// Builds the hardware profile from the probed device list.
-void FirstLookProfile();
+void Audio_NVRAMSetting();
+void AdjustMLBSerialNumber(char *serial);
+void AdjustProcessorSpeed(char *speed);
+
+// Battery and adapter property tables.
+void InitializeBatteryData();
+void GetBatteryProperties();
+void GetAdapterProperties();
+// 1 when the adapter reports a charger, 0 when not, -1 when unknown.
+i32 ChargerConnected();

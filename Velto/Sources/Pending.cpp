@@ -90,6 +90,9 @@ bool IsConsumedResult() { return false; }
 
 // No battery or adapter property table yet: nothing to name.
 void InitializeBatteryData() {}
+// No battery or adapter property table yet: nothing to read into.
+void GetBatteryProperties() {}
+void GetAdapterProperties() {}
 
 // Read straight from the adapter node until the adapter table exists.
 i32 ChargerConnected() {
@@ -101,12 +104,6 @@ i32 ChargerConnected() {
 
 void FillInTestData(u32, u32 *, TdfPackage *) {}
 void FillInDeviceUIInfo(u32, TdfPackage *) {}
-
-// Only the plain truth words until the full truth-value reading exists.
-u8 IsTRUEVal(const char *value) {
-  return gCoreFunction->CompareStrings(value, "TRUE") == 0 ||
-         gCoreFunction->CompareStrings(value, "YES") == 0;
-}
 
 // ---- Shell.
 // Until the message contents are read, TEXT messages are only stored.
@@ -124,24 +121,7 @@ u32 CreateDiagProfile() {
 i32 InitPreferences(Control, i32, i32) { return 0; }
 void DoDebugRestartShutdown() {}
 
-// ---- Machine knowledge: the first-look profile.
-// Only the backlit keyboards, which the main loop blinks.
-void FirstLookProfile() {
-  g->backlitKeyboardCount = 0;
-  u32 count = 0;
-  gCoreFunction->GetDeviceCount(g->deviceList, &count);
-  char value[256];
-  for (u32 i = 0; i < count; ++i) {
-    Device device = 0;
-    if (gCoreFunction->GetDeviceAt(g->deviceList, i, &device) != 0) continue;
-    if (!ReadDeviceProperty(device, "class", value)) continue;
-    if (gCoreFunction->CompareStrings(value, "Keyboard") == 0 &&
-        ReadDeviceProperty(device, "is-backlit", value) &&
-        gCoreFunction->CompareStrings(value, "TRUE") == 0)
-      ++g->backlitKeyboardCount;
-  }
-}
-
+// ---- Machine knowledge.
 u8 onAPortable() {
   const char *model = g->systemModel;
   if (gCoreFunction->CompareStringsN(model, "FolvaneRix", 10) == 0) return 1;
@@ -149,11 +129,49 @@ u8 onAPortable() {
   return gCoreFunction->CompareStringsN(model, "Folvane", 7) == 0 && model[7] != 'R';
 }
 
-// The gateway session hands over the logic-board serial from the unit properties.
+// The serial with trailing blanks cut, and its configuration code: four
+// characters of a 17-character serial, three of any other length, ending
+// two characters from the end (one for a 12-character one).
 void AdjustMLBSerialNumber(char *serial) {
   u64 n = gCoreFunction->StringLength(serial);
   while (n > 1 && serial[n - 1] == ' ') serial[--n] = 0;
-  if (serial[0]) CopyToField(g->logicBoardSerial, serial);
+  if (!serial[0]) return;
+  CopyToField(g->logicBoardSerial, serial);
+  u64 start = n == 17 ? n - 6 : n == 14 ? n - 5 : n - 4;
+  u64 length = n == 17 ? 4 : 3;
+  g->logicBoardConfigCode[0] = 0;
+  // A serial too short to hold a code leaves none.
+  if (n < 4) return;
+  gCoreFunction->CopyStringN(g->logicBoardConfigCode, serial + start, length);
+}
+
+// The firmware's audio-volume byte, or the failed read's status (above 255).
+void Audio_NVRAMSetting() {
+  u8 volume = 0;
+  u64 size = sizeof volume;
+  i32 status = gCoreFunction->GetNvramVariable("SystemAudioVolume", &g->firmwareVariableGuid,
+                                               nullptr, &size, &volume);
+  g->audioVolume = status == 0 ? volume : u32(status);
+}
+
+// The rounding and cutting only; the gateway's speed override is not applied yet.
+void AdjustProcessorSpeed(char *speed) {
+  if (gCoreFunction->CompareStrings(speed, "3324") == 0) {
+    gCoreFunction->CopyString(speed, "333");
+    return;
+  }
+  if (gCoreFunction->CompareStrings(speed, "2659") == 0) {
+    gCoreFunction->CopyString(speed, "266");
+    return;
+  }
+  if (gCoreFunction->StringLength(speed) != 4) return;
+  char rounded[24];
+  gCoreFunction->CopyString(rounded, speed);
+  if (speed[3] >= '5' && speed[3] <= '9')
+    gCoreFunction->FormatString(rounded, sizeof rounded, "%ld",
+                                gCoreFunction->StringToInteger(speed) + 10);
+  // speed held four characters, so it has room for three and the NUL.
+  gCoreFunction->CopyStringN(speed, rounded, 3);
 }
 
 void DoEarlyTests() {}

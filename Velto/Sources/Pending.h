@@ -18,11 +18,13 @@ bool IsConsumedResult();
 // Battery and adapter property tables.
 void InitializeBatteryData();
 i32 ChargerConnected();
+// Read the battery and adapter properties from batteryNode and adapterNode.
+void GetBatteryProperties();
+void GetAdapterProperties();
 
 // Test definitions: attaching tests to devices.
 void FillInTestData(u32 packageCount, u32 *validTestTotal, TdfPackage *packages);
 void FillInDeviceUIInfo(u32 packageCount, TdfPackage *packages);
-u8 IsTRUEVal(const char *value);
 
 // Shell: GUI, status window, messages, logs, gateway, preferences.
 // Message contents, keys and clicks.
@@ -35,8 +37,13 @@ void DoDebugRestartShutdown();
 // Machine knowledge and hardware profile.
 // Builds the diagnostics profile into profileText; returns its length.
 u32 CreateDiagProfile();
-// Trims trailing blanks and stores the logic-board serial number.
+// Trims trailing blanks and stores the logic-board serial number and the
+// configuration code cut from it.
 void AdjustMLBSerialNumber(char *serial);
+// Reads the firmware audio-volume setting into audioVolume.
+void Audio_NVRAMSetting();
+// Rewrites a processor speed text in MHz as tens of MHz, three digits.
+void AdjustProcessorSpeed(char *speed);
 u8 onAPortable();
 void DoEarlyTests();
 // The machine runs with the server personality.
@@ -45,8 +52,6 @@ u8 isServerBitSet();
 i32 GetSheltraName(const char *boardId, char *name);
 // Rebuilds the service-plan name table and writes the name of boardId.
 void ResetSheltraName(const char *boardId, char *name);
-// Builds the hardware profile from the probed device list.
-void FirstLookProfile();
 void GetVolumeInfo();
 
 // Configuration display.

@@ -4,6 +4,7 @@
 #include "HardwareDescriptionList.h"
 #include "ModelTables.h"
 #include "Pending.h"
+#include "TruthValues.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ u8 Same(const char *a, const char *b) { return gCoreFunction->CompareStrings(a, 
 u8 BeginsWith(const char *text, const char *prefix, u64 length) {
   return gCoreFunction->CompareStringsN(text, prefix, length) == 0;
 }
-
-u8 IsUsable(const char *text) { return text && text[0] && text[0] != '?'; }
 
 // Appends record to a kind list; a full list passes it over.
 void AppendToKind(SensorRecord **list, u32 *count, SensorRecord *record, const char *kind) {
@@ -106,7 +105,8 @@ void WriteOwnerLocation(char *out, const char *description, const char *location
 }
 
 void WriteOwnerSerial(char *out, const char *serialNumber) {
-  if (out && IsUsable(serialNumber)) CopyToField(out, kPropertyBufferSize, serialNumber);
+  if (out && IsUsablePropertyText(serialNumber))
+    CopyToField(out, kPropertyBufferSize, serialNumber);
 }
 
 template <typename Record>
@@ -125,20 +125,6 @@ i32 SetBacklight(i64 on) {
 }
 
 }  // namespace
-
-u8 ReadDeviceProperty(Device node, const char *name, char *value) {
-  memset(value, 0, kPropertyBufferSize);
-  if (gCoreFunction->GetDeviceProperty(node, name, value, kPropertyBufferSize) != 0) return 0;
-  value[kPropertyBufferSize - 1] = 0;
-  return IsUsable(value);
-}
-
-u8 ReadDeviceText(Device node, const char *name, char *field, u64 fieldSize) {
-  char value[kPropertyBufferSize];
-  if (!ReadDeviceProperty(node, name, value)) return 0;
-  CopyToField(field, fieldSize, value);
-  return 1;
-}
 
 void FillInDescriptionLists() {
   for (u32 i = 0; i < g->sensorCount && i < kMaxSensors; ++i)
@@ -217,7 +203,7 @@ void UpdateSensorReadings() {
     char value[kPropertyBufferSize] = {};
     i32 status = gCoreFunction->GetDeviceProperty(s->node, "reading", value, sizeof value);
     value[sizeof value - 1] = 0;
-    if (status == 0 && IsUsable(value)) {
+    if (status == 0 && IsUsablePropertyText(value)) {
       CopyToField(s->valueText, value);
     } else {
       CopyToField(s->valueText, "Can't read");

@@ -1,28 +1,12 @@
 // Device lookups over the hardware profile: description attachment, sensor
 // filing, live readings, owner lookups by host node, the applicability test
 // of the expected sensor and fan tables, the camera and Bluetooth regather
-// and the keyboard backlight. Also the property-read helpers every profile
-// record is filled through.
+// and the keyboard backlight.
 #pragma once
 
+#include "DeviceProperties.h"
 #include "TextFields.h"
 #include "ToolState.h"
-
-// Size of every buffer a device property is read into.
-constexpr u32 kPropertyBufferSize = 256;
-
-// Reads property `name` of `node` into value (kPropertyBufferSize bytes,
-// cleared first). Returns 1 when it reads: status 0, not empty, not "?...".
-u8 ReadDeviceProperty(Device node, const char *name, char *value);
-
-// Reads property `name` and, when it reads, copies it into field, cut to
-// fieldSize. Returns 1 when it read; otherwise the field keeps its content.
-u8 ReadDeviceText(Device node, const char *name, char *field, u64 fieldSize);
-
-template <u64 N>
-inline u8 ReadDeviceText(Device node, const char *name, char (&field)[N]) {
-  return ReadDeviceText(node, name, field, N);
-}
 
 // The record at index *count of records, with *count raised; null when the
 // array is full, after a console line naming the class that was passed over.

@@ -5,6 +5,7 @@
 
 #include "DataLines.h"
 #include "DeviceLookups.h"
+#include "FirstLookProfile.h"
 #include "HardwareDescriptionList.h"
 #include "MachineIdentity.h"
 #include "ModelTables.h"

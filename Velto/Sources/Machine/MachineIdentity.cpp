@@ -5,6 +5,7 @@
 #include "MachineIdentity.h"
 
 #include "ConfigFiles.h"
+#include "FirstLookProfile.h"
 #include "ModelTables.h"
 #include "Pending.h"
 #include "TextFields.h"

@@ -955,3 +955,62 @@ const WorkstationSiblings kWorkstationSiblings = {
     "Vek-F77EE09A",
     "Vek-2A2BED27A584D21B",
 };
+
+// ---- First-look walk
+namespace {
+namespace first_look {
+
+constexpr char kBoardFolvane2_1[] = "Vek-A4F61C3B";
+constexpr char kBoardFolvane3_1[] = "Vek-1B9C6E4D2F0A7385";
+constexpr char kBoardFolvane4_1[] = "Vek-4C8B1E67";
+constexpr char kBoardFolvaneR4_1[] = "Vek-6D1A8F3C";
+constexpr char kBoardFolvaneR4_2[] = "Vek-A8E53B07";
+constexpr char kBoardFolvaneR5_1[] = "Vek-F2C47A18";
+constexpr char kBoardFolvaneR5_2[] = "Vek-93D6E0B4C1A7285F";
+constexpr char kBoardFolvaneLum1_1[] = "Vek-B37F0C52";
+constexpr char kBoardFolvaneLum2_1[] = "Vek-D6A83F20";
+constexpr char kBoardFolvaneRix1_1[] = "Vek-0E6B3D9A";
+constexpr char kBoardKova7_1[] = "Vek-8F4C26D1";
+constexpr char kBoardKova7_2[] = "Vek-2E91B5A7";
+constexpr char kBoardKova8_1[] = "Vek-C93A71F5";
+constexpr char kBoardKovaMini2_1[] = "Vek-3D58B0A6";
+constexpr char kBoardKovaMini3_1[] = "Vek-5B02D7E8";
+constexpr char kBoardKovaMini4_1[] = "Vek-7A0D4E9C6B15F283";
+constexpr char kBoardTarNex2_1[] = "Vek-1C7E2A94";
+// The later board of the TarNex5,1.
+constexpr char kBoardTarNex5_1Late[] = "Vek-E51C9A3D7F0B2468";
+
+constexpr const char *kVram768Boards[] = {kBoardTarNex2_1};
+constexpr const char *kVram64Boards[] = {kBoardKovaMini2_1, kBoardFolvane2_1};
+constexpr const char *kVram144Boards[] = {kBoardKovaMini3_1};
+constexpr const char *kVram512Boards[] = {kBoardKova8_1};
+constexpr const char *kVramRead512Boards[] = {kBoardKova7_1, kBoardKova7_2};
+constexpr const char *kVramIntel288Boards[] = {kBoardFolvaneLum2_1};
+// The Kova7,2 also came with graphics in the processor.
+constexpr const char *kVramIntel1024Boards[] = {kBoardKovaMini4_1, kBoardKova7_2};
+constexpr const char *kVramIntelUnknownBoards[] = {kBoardFolvane4_1, kBoardFolvaneLum1_1};
+
+constexpr const char *kCoreCountList[] = {kBoardTarNex2_1, kBoardTarNex5_1Late};
+constexpr const char *kAlv0List[] = {kBoardFolvaneRix1_1, kBoardFolvaneR5_1, kBoardFolvaneR5_2};
+constexpr const char *kKeyboardBacklightList[] = {kBoardFolvaneR4_1, kBoardFolvaneR4_2,
+                                                  kBoardFolvane3_1};
+
+}  // namespace first_look
+}  // namespace
+
+// boards, condition, result (null: no value).
+const VideoMemoryRow kVideoMemoryRows[] = {
+    {Boards(first_look::kVram768Boards), kVramAnyChip, "768"},
+    {Boards(first_look::kVram64Boards), kVramAnyChip, "64"},
+    {Boards(first_look::kVram144Boards), kVramAnyChip, "144"},
+    {Boards(first_look::kVram512Boards), kVramAnyChip, "512"},
+    {Boards(first_look::kVramRead512Boards), kVramRead512, "384"},
+    {Boards(first_look::kVramIntel288Boards), kVramIntelChip, "288"},
+    {Boards(first_look::kVramIntel1024Boards), kVramIntelChip, "1024"},
+    {Boards(first_look::kVramIntelUnknownBoards), kVramIntelChip, nullptr},
+};
+const u32 kVideoMemoryRowCount = sizeof kVideoMemoryRows / sizeof kVideoMemoryRows[0];
+
+const BoardList kCoreCountBoards = Boards(first_look::kCoreCountList);
+const BoardList kAlv0Boards = Boards(first_look::kAlv0List);
+const BoardList kKeyboardBacklightBoards = Boards(first_look::kKeyboardBacklightList);

@@ -133,3 +133,30 @@ struct WorkstationSiblings {
   const char *newerPlain;   // 20 characters
 };
 extern const WorkstationSiblings kWorkstationSiblings;
+
+// ---- First-look walk
+
+// When a row of the video-memory table applies on its boards.
+enum VideoMemoryCondition : u8 {
+  kVramAnyChip,    // always
+  kVramIntelChip,  // the chip text begins with "Intel"
+  kVramRead512,    // the size read is exactly "512"
+};
+
+// One row of the video-memory table: on its boards, under its condition, the
+// size read is replaced by result (null: by no value, the field is not set).
+struct VideoMemoryRow {
+  BoardList boards;
+  VideoMemoryCondition condition;
+  const char *result;
+};
+// Tried in order; the first row that applies wins.
+extern const VideoMemoryRow kVideoMemoryRows[];
+extern const u32 kVideoMemoryRowCount;
+
+// Boards whose processor packages report eight cores for four.
+extern const BoardList kCoreCountBoards;
+// Boards whose later "ALV0" sensor device stands in for the first one's.
+extern const BoardList kAlv0Boards;
+// Boards whose keyboard has a backlight it does not report.
+extern const BoardList kKeyboardBacklightBoards;

@@ -1,0 +1,26 @@
+// The property reads every profile record is filled through: a property
+// counts as read only when the host answers 0 with a text that is not empty
+// and does not begin with "?".
+#pragma once
+
+#include "TextFields.h"
+#include "ToolState.h"
+
+// Size of every buffer a device property is read into.
+constexpr u32 kPropertyBufferSize = 256;
+
+// 1 when a property text is usable: present, not empty, not "?...".
+u8 IsUsablePropertyText(const char *text);
+
+// Reads property `name` of `node` into value (kPropertyBufferSize bytes,
+// cleared first). Returns 1 when it reads: status 0, not empty, not "?...".
+u8 ReadDeviceProperty(Device node, const char *name, char *value);
+
+// Reads property `name` and, when it reads, copies it into field, cut to
+// fieldSize. Returns 1 when it read; otherwise the field keeps its content.
+u8 ReadDeviceText(Device node, const char *name, char *field, u64 fieldSize);
+
+template <u64 N>
+inline u8 ReadDeviceText(Device node, const char *name, char (&field)[N]) {
+  return ReadDeviceText(node, name, field, N);
+}
