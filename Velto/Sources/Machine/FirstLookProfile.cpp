@@ -91,7 +91,7 @@ void ReadFirstNumber(Device node, const char *name, T *field) {
 
 // ---- Graphics
 
-#if TOOL_VELTO
+#if !TOOL_PEXA
 // The video-memory text for a size read as value: the first row of the
 // table that applies, or value itself. Null: no value at all.
 const char *VideoMemoryText(const GpuRecord *gpu, const char *value) {
@@ -118,10 +118,10 @@ void WalkVideoController(Device node, WalkState *) {
   ReadDeviceText(node, "model", gpu->chipCode);
   ReadDeviceText(node, "serial-number", gpu->serialNumber);
   if (ReadDeviceProperty(node, "vram-size", value)) {
-#if TOOL_VELTO
-    const char *text = VideoMemoryText(gpu, value);
+#if TOOL_PEXA
+    const char *text = value;  // no per-board table
 #else
-    const char *text = value;
+    const char *text = VideoMemoryText(gpu, value);
 #endif
     if (text) CopyToField(gpu->vramText, text);
   }
@@ -278,10 +278,10 @@ void WalkHardDrive(Device node, WalkState *) {
   drive->testStatus = kTestStatusUntested;
 
   ReadRaidProperty(drive, node, "is-raid-controlled");
-#if TOOL_VELTO
-  u8 softwareRaid = ReadRaidProperty(drive, node, "is-sw-raid");
+#if TOOL_PEXA
+  u8 softwareRaid = 0;  // not read: every RAID member is read as below
 #else
-  u8 softwareRaid = 0;
+  u8 softwareRaid = ReadRaidProperty(drive, node, "is-sw-raid");
 #endif
   if (drive->raidMember && !softwareRaid) {
     ReadDeviceText(node, "type", drive->mediumType);
@@ -474,14 +474,15 @@ void WalkKeyboard(Device node, WalkState *) {
     CopyToField(keyboard->backlitText, value);
     if (Same(value, "TRUE")) ++g->backlitKeyboardCount;
   }
-#if TOOL_VELTO
+#if !TOOL_PEXA
   if (!backlitRead && BoardInBoardList(kKeyboardBacklightBoards)) {
     CopyToField(keyboard->backlitText, "TRUE");
     ++g->backlitKeyboardCount;
   }
 #endif
   ReadDeviceText(node, "is-built-in", keyboard->builtInText);
-#if TOOL_VELTO
+  // Pexa's keyboard holds only the firmware, backlight and built-in texts.
+#if !TOOL_PEXA
   ReadDeviceText(node, "layout", keyboard->layout);
   // Both may read; the second wins.
   ReadDeviceText(node, "bcountrycode", keyboard->countryCode);
