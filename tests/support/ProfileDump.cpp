@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Emulator.h"
+
 namespace profile_dump {
 namespace {
 
@@ -346,17 +348,11 @@ void DumpMachineValues(Lines &out) {
 
 }  // namespace
 
-// The one place a dump turns a handle into a name.
+// The one place a dump turns a handle into a name: the fixture's device id.
 std::string DeviceName(Device node) {
   if (node == 0) return "none";
-  u32 count = 0;
-  gCoreFunction->GetDeviceCount(g->deviceList, &count);
-  for (u32 i = 0; i < count; ++i) {
-    Device device = 0;
-    if (gCoreFunction->GetDeviceAt(g->deviceList, i, &device) == 0 && device == node)
-      return "dev" + std::to_string(i);
-  }
-  return "handle" + std::to_string(node);
+  std::string id = emu::DeviceIdOf(node);
+  return id.empty() ? "handle" + std::to_string(node) : id;
 }
 
 std::vector<std::string> DumpProfile() {

@@ -11,12 +11,13 @@
 
 namespace profile_dump {
 
-// How a dump names a device: "dev<index>" by its place in g->deviceList,
-// "none" for handle 0, "handle<n>" for a handle the list does not hold.
+// How a dump names a device: its fixture id ("Sensor#3", or the id the
+// fixture gives), "none" for handle 0, "handle<n>" for a handle the booted
+// machine does not hold.
 std::string DeviceName(Device node);
 
 // The profile as lines such as "gpus[0].location=VideoController",
-// "sensors[2].node=dev14", "temperatureSensors=sensors[0],sensors[3]" and
+// "sensors[2].node=Sensor#3", "temperatureSensors=sensors[0],sensors[3]" and
 // "processorCount=1". Text bytes outside 32..126 are written as \xHH.
 std::vector<std::string> DumpProfile();
 

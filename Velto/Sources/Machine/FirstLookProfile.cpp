@@ -13,12 +13,10 @@
 
 namespace {
 
-// The host's processor driver and the brand-string call it answers.
-constexpr u32 kDriverProcessor = FourCC("PROC");
+// The brand-string call of the host's processor driver.
 constexpr char kBrandStringCall[] = "Proc_GetBrandString";
 
 constexpr char kDevelopmentRomMark[] = " ** DEBUG **";
-constexpr char kNoLogicBoardSerial[] = "Not Available";
 // Tried in this order; the first that reads is the logic board's serial.
 constexpr const char *kLogicBoardSerialProperties[] = {"mlb-serial-number4", "mlb-serial-number3",
                                                        "mlb-serial-number2", "mlb-serial-number"};

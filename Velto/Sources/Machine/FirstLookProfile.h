@@ -5,6 +5,9 @@
 
 #include "ToolState.h"
 
+// What the walk stores when no logic-board serial reads.
+constexpr char kNoLogicBoardSerial[] = "Not Available";
+
 // Size of each part SetBootROMVers writes.
 constexpr u32 kBootRomPartSize = 16;
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-// What the profile walk stores when no logic-board serial reads.
-constexpr char kNoLogicBoardSerial[] = "Not Available";
 constexpr u64 kConfigCodeLength = 3;
 constexpr u64 kShortSerialLength = 11;
 

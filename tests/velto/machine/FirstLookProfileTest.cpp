@@ -31,6 +31,14 @@ Json Dev(const char *className, const Json &properties = Json::object()) {
   return {{"class", className}, {"properties", properties}};
 }
 
+// The devices with the ids "dev0", "dev1", ... by their place in the tree, as
+// the expected tables name them.
+Json NumberedDevices(Json devices) {
+  for (size_t i = 0; i < devices.size(); ++i)
+    if (!devices[i].contains("id")) devices[i]["id"] = "dev" + std::to_string(i);
+  return devices;
+}
+
 class FirstLookProfileTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -41,7 +49,7 @@ class FirstLookProfileTest : public ::testing::Test {
   // Boots a machine with these devices and walks it once.
   void Walk(const Json &devices, const char *board = kDesktopBoard,
             const char *model = kDesktopModel) {
-    profile_test::BootProfileMachine(model, board, devices);
+    profile_test::BootProfileMachine(model, board, NumberedDevices(devices));
     InitSharedGlobals();
     FirstLookProfile();
   }
@@ -853,7 +861,7 @@ TEST_F(FirstLookProfileTest, TheBrandStringComesFromTheProcessorDriverOnce) {
   Json devices = Json::array(
       {Dev("Processor", {{"max-speed", "2660"}}), Dev("Processor", {{"max-speed", "2660"}})});
   for (const Case &c : cases) {
-    profile_test::BootProfileMachine(kDesktopModel, kDesktopBoard, devices);
+    profile_test::BootProfileMachine(kDesktopModel, kDesktopBoard, NumberedDevices(devices));
     HostServiceTable table = *emu::ServiceTable();
     table.CallDriver = FakeProcessorDriver;
     gCoreFunction = &table;
