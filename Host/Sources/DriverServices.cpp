@@ -33,9 +33,12 @@ i32 CallDriver(u32 driver, const char *function, i64 value, u32 size) {
   if (status == 0 && driver == kDriverProcessor && function &&
       std::strcmp(function, kBrandStringFunction) == 0)
     status = GetBrandString(value, size);
-  Json fields = {
-      {"driver", FourCCText(driver)}, {"function", function ? function : ""}, {"value", value}};
-  if (size) fields["size"] = size;
+  Json fields = {{"driver", FourCCText(driver)}, {"function", function ? function : ""}};
+  // A buffer's address differs from run to run: the journal keeps its size.
+  if (size)
+    fields["size"] = size;
+  else
+    fields["value"] = value;
   if (status != 0) fields["status"] = status;
   JournalEvent("driver", fields);
   return status;
