@@ -104,6 +104,11 @@ void PrepareOutDir(const fs::path &dir);
 // installs its slots with Install<Family>Services, called from ServiceTable.cpp.
 HostServiceTable *ServiceTable();
 void InstallTextServices(HostServiceTable &t);
+// A block the tool owns and frees with FreeMemory (AllocateMemory, LoadFile);
+// not cleared. Null when the host has no memory.
+void *AllocateToolBlock(u64 size);
+// Blocks the tool holds now.
+size_t ToolBlockCount();
 // Frees every block the tool still holds: a boot's memory ends with the boot.
 void ReleaseToolMemory();
 void InstallGuiServices(HostServiceTable &t);

@@ -188,8 +188,8 @@ i32 LoadFile(const char *path, void **data, u32 *size) {
   }
   std::FILE *f = std::fopen(target.c_str(), "rb");
   if (!f) return i32(kStatusNotFound);
-  // Freed by the tool with FreeMemory; one more byte keeps the text terminated.
-  char *block = static_cast<char *>(std::malloc(length + 1));
+  // The tool's block, freed with FreeMemory; one more byte keeps the text terminated.
+  char *block = static_cast<char *>(AllocateToolBlock(length + 1));
   if (!block) {
     std::fclose(f);
     return i32(kStatusOutOfResources);
@@ -197,7 +197,7 @@ i32 LoadFile(const char *path, void **data, u32 *size) {
   u64 read = std::fread(block, 1, length, f);
   std::fclose(f);
   if (read != length) {
-    std::free(block);
+    ServiceTable()->FreeMemory(block);
     return i32(kStatusNotFound);
   }
   block[length] = 0;

@@ -158,13 +158,7 @@ std::unordered_set<void *> &LiveBlocks() {
   return blocks;
 }
 
-void *AllocateMemory(u64 size) {
-  void *block = std::malloc(size ? size : 1);
-  if (!block) return nullptr;
-  std::memset(block, kPoison, size);
-  LiveBlocks().insert(block);
-  return block;
-}
+void *AllocateMemory(u64 size) { return AllocateToolBlock(size); }
 void FreeMemory(void *block) {
   if (!block) return;
   LiveBlocks().erase(block);
@@ -182,6 +176,16 @@ u16 SwapBytes16(u16 v) { return u16((v >> 8) | (v << 8)); }
 u32 SwapBytes32(u32 v) { return __builtin_bswap32(v); }
 
 }  // namespace
+
+void *AllocateToolBlock(u64 size) {
+  void *block = std::malloc(size ? size : 1);
+  if (!block) return nullptr;
+  std::memset(block, kPoison, size);
+  LiveBlocks().insert(block);
+  return block;
+}
+
+size_t ToolBlockCount() { return LiveBlocks().size(); }
 
 void ReleaseToolMemory() {
   for (void *block : LiveBlocks()) std::free(block);

@@ -48,15 +48,6 @@ void AdjustMLBSerialNumber(char *serial) {
 // Pexa's own speed text is not written yet: the text stays as read.
 void AdjustProcessorSpeed(char *) {}
 
-// No battery or adapter property table yet: nothing to name or read into.
-void InitializeBatteryData() {}
+// No battery or adapter property table yet: nothing to read into.
 void GetBatteryProperties() {}
 void GetAdapterProperties() {}
-
-// Read straight from the adapter node until the adapter table exists.
-i32 ChargerConnected() {
-  char value[256];
-  if (!g->adapterNode || !ReadDeviceProperty(g->adapterNode, "is-charger-connected", value))
-    return -1;
-  return gCoreFunction->CompareStrings(value, "TRUE") == 0;
-}

@@ -18,8 +18,5 @@ void AdjustMLBSerialNumber(char *serial);
 void AdjustProcessorSpeed(char *speed);
 
 // Battery and adapter property tables.
-void InitializeBatteryData();
 void GetBatteryProperties();
 void GetAdapterProperties();
-// 1 when the adapter reports a charger, 0 when not, -1 when unknown.
-i32 ChargerConnected();

@@ -122,10 +122,13 @@ TEST_F(FileServicesTest, LoadFileGivesAHostBuffer) {
   WriteText(Tool("Configs/Velto.config"), "a\tb\n");
   void *data = nullptr;
   u32 size = 0;
+  size_t blocks = emu::ToolBlockCount();
   ASSERT_EQ(host_->LoadFile("Configs\\Velto.config", &data, &size), 0);
   EXPECT_EQ(size, 4u);
   EXPECT_STREQ(static_cast<char *>(data), "a\tb\n");
+  EXPECT_EQ(emu::ToolBlockCount(), blocks + 1);  // the tool's block, taken back at a boot's end
   host_->FreeMemory(data);
+  EXPECT_EQ(emu::ToolBlockCount(), blocks);
   EXPECT_EQ(host_->LoadFile("Configs\\none", &data, &size), i32(kStatusNotFound));
   WriteText(Tool("empty"), "");
   EXPECT_EQ(host_->LoadFile("empty", &data, &size), i32(kStatusEmptyFile));
