@@ -51,3 +51,12 @@ void AdjustProcessorSpeed(char *) {}
 // No battery or adapter property table yet: nothing to read into.
 void GetBatteryProperties() {}
 void GetAdapterProperties() {}
+
+// No profile lookups by node yet: nothing owns a node.
+void *GetLocationSerialNumber(Device, char *location, char *serial, u8) {
+  CopyToField(location, kPropertyBufferSize, "n/a");
+  if (serial) CopyToField(serial, kPropertyBufferSize, "n/a");
+  return nullptr;
+}
+// No hardware-description list yet: no key has a description.
+void GetHWListDescriptionPtr(char **, const char *, i32 *) {}

@@ -44,12 +44,9 @@ FanRecord *FindThisFan(Device node);
 // no condition).
 u8 FoundClassPropValue(i32 classId, i32 propertyId, i32 valueId);
 
-// Writes the location (and, when serial is not null, the serial number) of
-// the profile component that owns node into the 256-byte buffers, "n/a" when
-// nothing owns it. useDescription: prefer the component's description to its
-// location text. Returns the owning record, or null (also for the SD card
-// reader and the battery, which have none).
-void *GetLocationSerialNumber(Device node, char *location, char *serial, u8 useDescription);
+// GetLocationSerialNumber (ToolHooks.h) names the profile component that
+// owns a node; it also answers "n/a" for a node nothing owns, and null for
+// the SD card reader and the battery, which have no record.
 
 // Walks the device list again for a camera and a Bluetooth controller.
 void RegatherCameraBluetooth();

@@ -4,17 +4,14 @@
 #pragma once
 
 #include "TextFields.h"
+#include "ToolHooks.h"
 #include "ToolState.h"
-
-// Size of every buffer a device property is read into.
-constexpr u32 kPropertyBufferSize = 256;
 
 // 1 when a property text is usable: present, not empty, not "?...".
 u8 IsUsablePropertyText(const char *text);
 
-// Reads property `name` of `node` into value (kPropertyBufferSize bytes,
-// cleared first). Returns 1 when it reads: status 0, not empty, not "?...".
-u8 ReadDeviceProperty(Device node, const char *name, char *value);
+// ReadDeviceProperty, the one read every other goes through, is declared in
+// ToolHooks.h: the shared library reads devices with it too.
 
 // Reads property `name` and, when it reads, copies it into field, cut to
 // fieldSize. Returns 1 when it read; otherwise the field keeps its content.

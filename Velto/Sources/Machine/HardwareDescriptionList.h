@@ -4,6 +4,7 @@
 // number).
 #pragma once
 
+#include "ToolHooks.h"
 #include "ToolState.h"
 
 // Builds the whole list in hwList: the common entries, then the board blocks.
@@ -12,8 +13,6 @@ void InitTeskStrings();
 // Copies key and description into entry, each cut to its field.
 void CopyTeskStringList(HwListEntry *entry, const char *key, const char *description);
 
-// Looks key up (at most 255 characters; '-' and '_' count as equal; a key of
-// up to four characters matches the first entry that begins with it). On a
-// match stores the entry's description in *description and, when index is
-// not null, its index in *index; otherwise leaves both untouched.
-void GetHWListDescriptionPtr(char **description, const char *key, i32 *index);
+// GetHWListDescriptionPtr (ToolHooks.h) looks a key up: at most 255
+// characters; '-' and '_' count as equal; a key of up to four characters
+// matches the first entry that begins with it.
