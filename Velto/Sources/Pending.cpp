@@ -103,7 +103,6 @@ i32 ChargerConnected() {
 }
 
 void FillInTestData(u32, u32 *, TdfPackage *) {}
-void FillInDeviceUIInfo(u32, TdfPackage *) {}
 
 // ---- Shell.
 // Until the message contents are read, TEXT messages are only stored.

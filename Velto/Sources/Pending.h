@@ -24,7 +24,6 @@ void GetAdapterProperties();
 
 // Test definitions: attaching tests to devices.
 void FillInTestData(u32 packageCount, u32 *validTestTotal, TdfPackage *packages);
-void FillInDeviceUIInfo(u32 packageCount, TdfPackage *packages);
 
 // Shell: GUI, status window, messages, logs, gateway, preferences.
 // Message contents, keys and clicks.

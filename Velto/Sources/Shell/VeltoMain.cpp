@@ -4,6 +4,7 @@
 #include "VeltoMain.h"
 
 #include "DataLog.h"
+#include "DeviceLabels.h"
 #include "DeviceLookups.h"
 #include "HardwareProbe.h"
 #include "MessageHandler.h"
