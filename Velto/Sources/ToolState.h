@@ -11,6 +11,8 @@
 constexpr u64 kVeltoStateSize = 38405080;
 // Entries of Velto's hardware-description list; their indices are fixed.
 constexpr u32 kHwListEntryCount = 529;
+// The built-in graphics naming slots.
+constexpr u32 kGpuNamingSlotCount = 8;
 
 // One outstanding start report: its sequence number and host start time.
 struct TestStartEntry {
@@ -67,6 +69,10 @@ struct VeltoStateFields {
   char kelmVersion[16];
   char kelmLegacyVersion[16];
   char kelmNbiVersion[16];
+
+  // ---- Machine knowledge: graphics naming slots, formatted on first use
+  char gpuChipSlots[kGpuNamingSlotCount][64];
+  char gpuNameSlots[kGpuNamingSlotCount][256];
 
   // ---- Machine knowledge: the diagnostics profile
   char profileText[102400];

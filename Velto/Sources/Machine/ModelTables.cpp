@@ -1014,3 +1014,110 @@ const u32 kVideoMemoryRowCount = sizeof kVideoMemoryRows / sizeof kVideoMemoryRo
 const BoardList kCoreCountBoards = Boards(first_look::kCoreCountList);
 const BoardList kAlv0Boards = Boards(first_look::kAlv0List);
 const BoardList kKeyboardBacklightBoards = Boards(first_look::kKeyboardBacklightList);
+
+// ---- Marketing names
+namespace {
+namespace names {
+
+constexpr char kBoardFolvaneR1_1[] = "Vek-475BDD1A";
+constexpr char kBoardFolvaneR1_2[] = "Vek-45A0E3EA";
+constexpr char kBoardFolvaneR2_1[] = "Vek-12F51B7D";
+constexpr char kBoardFolvaneR2_2[] = "Vek-89FA22F0";
+constexpr char kBoardFolvaneR5_3[] = "Vek-2CB351D4";
+constexpr char kBoardFolvaneR5_4[] = "Vek-72881A25";
+constexpr char kBoardFolvaneR5_5[] = "Vek-5E587775";
+constexpr char kBoardFolvaneR5_6[] = "Vek-12368BF6";
+constexpr char kBoardFolvaneR5_7[] = "Vek-397AB853";
+constexpr char kBoardFolvaneR5_8[] = "Vek-20D746F0";
+constexpr char kBoardFolvaneR9_2[] = "Vek-380789BE";
+constexpr char kBoardFolvaneR10_1[] = "Vek-BF4C74B9";
+constexpr char kBoardFolvaneR10_2[] = "Vek-1F28E22F";
+constexpr char kBoardFolvaneLum5_2[] = "Vek-D40A5709";
+constexpr char kBoardFolvaneLum6_1[] = "Vek-ED0CAF095B2276F2";
+constexpr char kBoardFolvaneLum6_2[] = "Vek-21FCACC468C567A6";
+constexpr char kBoardFolvaneRix11_1[] = "Vek-6C2F416ED65A51D8";
+constexpr char kBoardFolvaneRix11_2[] = "Vek-D68BE5E0C02ABFE9";
+constexpr char kBoardFolvaneRix11_3[] = "Vek-364CC2FB221C3E44";
+constexpr char kBoardKova9_2[] = "Vek-C7A16B82";
+constexpr char kBoardKova9_3[] = "Vek-1224FBEC";
+constexpr char kBoardKova13_2[] = "Vek-43245F80";
+constexpr char kBoardKova13_3[] = "Vek-ACF50224";
+constexpr char kBoardKova14_1[] = "Vek-6254D8DE7F3BB52C";
+constexpr char kBoardKova14_2[] = "Vek-2B7D4F61A08C3E95";
+constexpr char kBoardKovaMini3_2[] = "Vek-EA8C1F51";
+constexpr char kBoardKovaMini5_2[] = "Vek-FD038402";
+constexpr char kBoardKovaMini6_1[] = "Vek-CF8B0880";
+constexpr char kBoardKovaMini6_2[] = "Vek-84BFB123";
+// Later boards of the same models.
+constexpr char kBoardFolvaneR5_3Late[] = "Vek-EDDF82B7FF261EE6";
+constexpr char kBoardFolvaneR5_4Late[] = "Vek-2D2B6042664C87D7";
+constexpr char kBoardFolvaneR5_5Late[] = "Vek-25C85DE941AA7847";
+constexpr char kBoardFolvaneR5_6Late[] = "Vek-54E400050DAC5017";
+constexpr char kBoardFolvaneR5_7Late[] = "Vek-544B541051D4E6B5";
+constexpr char kBoardFolvaneR9_2Late[] = "Vek-E32BB6ADF87DE04A";
+constexpr char kBoardFolvaneR10_1Late[] = "Vek-BB944C117CB48843";
+constexpr char kBoardFolvaneR10_2Late[] = "Vek-33D89A9C32B1EBBB";
+constexpr char kBoardFolvaneLum5_1Late[] = "Vek-43C9CDB4A5CBA226";
+constexpr char kBoardFolvaneLum5_2Late[] = "Vek-0934EAAC711E9162";
+constexpr char kBoardKova13_2Late[] = "Vek-AB8254EC2CEABF0F";
+constexpr char kBoardKova13_3Late[] = "Vek-5184146F3341B8FA";
+constexpr char kBoardKovaMini6_1Late[] = "Vek-A2755FCAC4A5AD32";
+constexpr char kBoardKovaMini6_2Late[] = "Vek-023291A82163C24E";
+
+constexpr const char *kMobilityX1600List[] = {
+    kBoardFolvaneR1_1,
+    kBoardFolvaneR1_2,
+    kBoardFolvaneR2_1,
+    kBoardFolvaneR2_2,
+};
+static_assert(sizeof kMobilityX1600List / sizeof kMobilityX1600List[0] == 4);
+
+constexpr const char *kSandyBridgeHd4000List[] = {
+    kBoardFolvaneR9_1,       kBoardFolvaneR9_2,     kBoardFolvaneR9_2Late,   kBoardFolvaneR10_1,
+    kBoardFolvaneR10_1Late,  kBoardFolvaneR10_2,    kBoardFolvaneR10_2Late,  kBoardFolvaneLum5_1,
+    kBoardFolvaneLum5_1Late, kBoardFolvaneLum5_2,   kBoardFolvaneLum5_2Late, kBoardKova13_1,
+    kBoardKova13_2,          kBoardKova13_2Late,    kBoardKova13_3,          kBoardKova13_3Late,
+    kBoardKovaMini6_1,       kBoardKovaMini6_1Late, kBoardKovaMini6_2,       kBoardKovaMini6_2Late,
+};
+static_assert(sizeof kSandyBridgeHd4000List / sizeof kSandyBridgeHd4000List[0] == 20);
+
+constexpr const char *kRadeon6630mList[] = {kBoardKovaMini5_2};
+constexpr const char *kIrisProGraphicsList[] = {kBoardFolvaneRix11_2};
+constexpr const char *kIrisGraphicsList[] = {kBoardFolvaneRix11_1};
+
+constexpr const char *kGeForce9400List[] = {kBoardKova9_1, kBoardKova9_2, kBoardKovaMini3_2};
+static_assert(sizeof kGeForce9400List / sizeof kGeForce9400List[0] == 3);
+constexpr const char *kGeForce9400mList[] = {
+    kBoardFolvaneR5_3, kBoardFolvaneR5_3Late, kBoardFolvaneR5_4, kBoardFolvaneR5_4Late,
+    kBoardFolvaneR5_5, kBoardFolvaneR5_5Late, kBoardFolvaneR5_6, kBoardFolvaneR5_6Late,
+    kBoardFolvaneR5_7, kBoardFolvaneR5_7Late, kBoardFolvaneR5_8,
+};
+static_assert(sizeof kGeForce9400mList / sizeof kGeForce9400mList[0] == 11);
+constexpr const char *kLateGeForce9400List[] = {kBoardKova9_3};
+
+constexpr const char *kGeForceGt120List[] = {kBoardKova9_1, kBoardTarNex4_1};
+// The dual-graphics portables: "MCP79 GeForce" beside a "G96".
+constexpr const char *kGeForce9600mGtList[] = {
+    kBoardFolvaneR5_3,     kBoardFolvaneR5_3Late, kBoardFolvaneR5_4,
+    kBoardFolvaneR5_4Late, kBoardFolvaneR5_5,
+};
+static_assert(sizeof kGeForce9600mGtList / sizeof kGeForce9600mGtList[0] == 5);
+
+constexpr const char *kXeonE5List[] = {kBoardTarNex6_1};
+constexpr const char *kUncountedCoreNameList[] = {kBoardKova14_1, kBoardKova14_2};
+
+}  // namespace names
+}  // namespace
+
+const BoardList kMobilityX1600Boards = Boards(names::kMobilityX1600List);
+const BoardList kSandyBridgeHd4000Boards = Boards(names::kSandyBridgeHd4000List);
+const BoardList kRadeon6630mBoards = Boards(names::kRadeon6630mList);
+const BoardList kIrisProGraphicsBoards = Boards(names::kIrisProGraphicsList);
+const BoardList kIrisGraphicsBoards = Boards(names::kIrisGraphicsList);
+const BoardList kGeForce9400Boards = Boards(names::kGeForce9400List);
+const BoardList kGeForce9400mBoards = Boards(names::kGeForce9400mList);
+const BoardList kLateGeForce9400Boards = Boards(names::kLateGeForce9400List);
+const BoardList kGeForceGt120Boards = Boards(names::kGeForceGt120List);
+const BoardList kGeForce9600mGtBoards = Boards(names::kGeForce9600mGtList);
+const BoardList kXeonE5Boards = Boards(names::kXeonE5List);
+const BoardList kUncountedCoreNameBoards = Boards(names::kUncountedCoreNameList);

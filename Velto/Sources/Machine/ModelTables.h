@@ -160,3 +160,25 @@ extern const BoardList kCoreCountBoards;
 extern const BoardList kAlv0Boards;
 // Boards whose keyboard has a backlight it does not report.
 extern const BoardList kKeyboardBacklightBoards;
+
+// ---- Marketing names
+
+// Graphics naming: the boards on which one chip code takes another name.
+extern const BoardList kMobilityX1600Boards;      // "M56": the portables' Mobility part
+extern const BoardList kSandyBridgeHd4000Boards;  // "Intel SNB Graphics" shown as HD 4000
+extern const BoardList kRadeon6630mBoards;        // "WHPRO" as the 6630M
+extern const BoardList kIrisProGraphicsBoards;    // "Intel Haswell Graphics" as Iris Pro
+extern const BoardList kIrisGraphicsBoards;       // "Intel Haswell Graphics" as Iris
+// "MCP79 GeForce": the desktop part on the first list, the mobile part on the
+// second (beside the plain and light portables), the desktop part again on the third.
+extern const BoardList kGeForce9400Boards;
+extern const BoardList kGeForce9400mBoards;
+extern const BoardList kLateGeForce9400Boards;
+// "G96": the GT 120 on the first list, the 9600M GT on the second.
+extern const BoardList kGeForceGt120Boards;
+extern const BoardList kGeForce9600mGtBoards;
+
+// Processor naming: the board whose Xeon is named by its series, and the
+// boards whose Core i5 and i7 names carry no core count.
+extern const BoardList kXeonE5Boards;
+extern const BoardList kUncountedCoreNameBoards;
