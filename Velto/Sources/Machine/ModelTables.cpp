@@ -1121,3 +1121,30 @@ const BoardList kGeForceGt120Boards = Boards(names::kGeForceGt120List);
 const BoardList kGeForce9600mGtBoards = Boards(names::kGeForce9600mGtList);
 const BoardList kXeonE5Boards = Boards(names::kXeonE5List);
 const BoardList kUncountedCoreNameBoards = Boards(names::kUncountedCoreNameList);
+
+// ---- Processor speed text
+namespace {
+namespace names {
+
+// Group A: the larger professional portables of the later generation.
+constexpr const char *kTurboGroupAList[] = {kBoardFolvaneRix11_2, kBoardFolvaneRix11_3};
+// Group B: the smaller one, whose top speed differs by its service-plan name.
+constexpr const char *kTurboGroupBList[] = {kBoardFolvaneRix11_1};
+// Group C: the portables of the generation before; the light portables of
+// the later generation are C2.
+constexpr const char *kTurboGroupCList[] = {
+    kBoardFolvaneR9_1,   kBoardFolvaneR9_2,   kBoardFolvaneLum5_1,
+    kBoardFolvaneLum5_2, kBoardFolvaneLum6_1, kBoardFolvaneLum6_2,
+};
+static_assert(sizeof kTurboGroupCList / sizeof kTurboGroupCList[0] == 6);
+constexpr const char *kTurboGroupC2List[] = {kBoardFolvaneLum6_1, kBoardFolvaneLum6_2};
+constexpr const char *kCoreWordList[] = {kBoardTarNex6_1};
+
+}  // namespace names
+}  // namespace
+
+const BoardList kTurboGroupABoards = Boards(names::kTurboGroupAList);
+const BoardList kTurboGroupBBoards = Boards(names::kTurboGroupBList);
+const BoardList kTurboGroupCBoards = Boards(names::kTurboGroupCList);
+const BoardList kTurboGroupC2Boards = Boards(names::kTurboGroupC2List);
+const BoardList kCoreWordBoards = Boards(names::kCoreWordList);

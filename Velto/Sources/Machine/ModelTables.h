@@ -182,3 +182,14 @@ extern const BoardList kGeForce9600mGtBoards;
 // boards whose Core i5 and i7 names carry no core count.
 extern const BoardList kXeonE5Boards;
 extern const BoardList kUncountedCoreNameBoards;
+
+// ---- Processor speed text
+
+// Boards whose speed text names the turbo speed, by turbo table group; the
+// boards of group C2 are also group C's.
+extern const BoardList kTurboGroupABoards;
+extern const BoardList kTurboGroupBBoards;
+extern const BoardList kTurboGroupCBoards;
+extern const BoardList kTurboGroupC2Boards;
+// The board whose speed text names the core count.
+extern const BoardList kCoreWordBoards;

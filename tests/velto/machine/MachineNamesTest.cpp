@@ -1,6 +1,6 @@
 // The names the fixture machines show after the start-up probe: each GPU's
-// marketing name and the processor name, against a table written from
-// their device trees and boards.
+// marketing name, the processor name and the speed text, against a table
+// written from their device trees and boards.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,6 +10,7 @@
 #include "HardwareProbe.h"
 #include "MarketingNames.h"
 #include "Pending.h"
+#include "ProcessorSpeedText.h"
 #include "ToolTestSupport.h"
 
 namespace {
@@ -19,19 +20,27 @@ struct MachineNames {
   std::vector<std::string> gpus;
   const char *processor;            // both packages
   const char *processorOnePackage;  // one package asked
+  const char *speedText;            // processorSpeedMHz with the unit
 };
 
 const MachineNames kMachines[] = {
-    // "Intel IVB Graphics" and "GK107"; a Core i7 of 4 cores.
+    // "Intel IVB Graphics" and "GK107"; a Core i7 of 4 cores; 260 on a group C
+    // board whose brand names a Core i7.
     {"portable",
      {"Intel HD Graphics 4000", "NVIDIA GeForce GT 650M"},
      "quad-core Intel Core i7",
-     "quad-core Intel Core i7"},
-    // "GK104-GTX 680MX"; a Core i7 on a board whose names carry no core count.
-    {"desktop", {"NVIDIA GeForce GTX 680MX"}, "Intel Core i7", "Intel Core i7"},
+     "quad-core Intel Core i7",
+     "2.6 GHz (Turbo Boost up to 3.6GHz)"},
+    // "GK104-GTX 680MX"; a Core i7 on a board whose names carry no core count;
+    // 350 on a board without suffix.
+    {"desktop", {"NVIDIA GeForce GTX 680MX"}, "Intel Core i7", "Intel Core i7", "3.5 GHz"},
     // "CYPRESS"; two Xeon packages of 6 cores on the TarNex5,1's newer plain
-    // board.
-    {"workstation", {"ATI Radeon HD 5870"}, "6-Core Intel Xeon (2)", "6-Core Intel Xeon"},
+    // board; 333 without suffix.
+    {"workstation",
+     {"ATI Radeon HD 5870"},
+     "6-Core Intel Xeon (2)",
+     "6-Core Intel Xeon",
+     "3.33 GHz"},
 };
 
 void PrintTo(const MachineNames &names, std::ostream *out) { *out << names.machine; }
@@ -64,6 +73,9 @@ TEST_P(MachineNamesTest, TheProbedMachineShowsTheNamesOfItsTable) {
   text[0] = 0;
   GetProcessorName(text, 1);
   EXPECT_STREQ(text, expected.processorOnePackage);
+
+  ConvertProcessorSpeedToFloatSpeed(i32(g->processorSpeedMHz), text, 1);
+  EXPECT_STREQ(text, expected.speedText);
 }
 
 INSTANTIATE_TEST_SUITE_P(FixtureMachines, MachineNamesTest, ::testing::ValuesIn(kMachines),
