@@ -162,6 +162,10 @@ u32 temperatureSensorNameWidth;
 u32 voltageSensorNameWidth;
 u32 miscSensorNameWidth;
 u32 powerSensorNameWidth;
+// Sensors the battery and adapter patching gave a battery, current or voltage status.
+u32 patchedBatterySensorCount;
+u32 patchedCurrentSensorCount;
+u32 patchedVoltageSensorCount;
 // Machine-wide profile values.
 Device batteryNode;
 Device adapterNode;

@@ -3,10 +3,22 @@
 // only what its callers need to go on.
 #include "Pending.h"
 
+#include "CapabilityRules.h"
 #include "DataLog.h"
 #include "DeviceLookups.h"
+#include "ModelTables.h"
 #include "TextFields.h"
 #include "ToolHooks.h"
+#include "TruthValues.h"
+
+namespace {
+
+// A battery reports a reserve above this.
+constexpr i64 kLeastBatteryReserve = 100;
+// The adapter revision of the first-generation magnetic connector.
+constexpr char kFirstGenerationAdapterRevision[] = "0x0";
+
+}  // namespace
 
 // No message handler is installed yet.
 i32 UnInstall_TESK_Handler() { return 0; }
@@ -45,12 +57,61 @@ void Audio_NVRAMSetting() {}
 void AdjustMLBSerialNumber(char *serial) {
   if (serial[0]) CopyToField(g->logicBoardSerial, serial);
 }
-// Pexa's own speed text is not written yet: the text stays as read.
-void AdjustProcessorSpeed(char *) {}
+// The lid as the first display reports it; a failed read leaves clamshellClosed as it was.
+u8 IsClamshellClosed() {
+  if (!onAPortable() || g->displayCount == 0) return 0;
+  DisplayRecord *display = &g->displays[0];
+  char value[kPropertyBufferSize];
+  if (!ReadDeviceProperty(display->node, "is-clamshell-closed", value)) return 0;
+  display->clamshellClosed = gCoreFunction->CompareStrings(value, "TRUE") == 0;
+  return u8(display->clamshellClosed);
+}
 
 // No battery or adapter property table yet: nothing to read into.
 void GetBatteryProperties() {}
 void GetAdapterProperties() {}
+
+// Read straight from the battery and adapter nodes until the tables exist.
+i32 ChargerConnected() {
+  char value[kPropertyBufferSize];
+  if (!g->adapterNode || !ReadDeviceProperty(g->adapterNode, "is-charger-connected", value))
+    return -1;
+  return gCoreFunction->CompareStrings(value, "TRUE") == 0;
+}
+
+u8 BatteryExists() {
+  char value[kPropertyBufferSize];
+  if (!g->batteryNode) return 0;
+  const u8 charging = ReadDeviceProperty(g->batteryNode, "is-charging", value);
+  const u8 fullCapacity = ReadDeviceProperty(g->batteryNode, "max-capacity", value);
+  if (!charging && !fullCapacity) return 0;
+  return ReadDeviceProperty(g->batteryNode, "reserve", value) &&
+         gCoreFunction->StringToInteger(value) > kLeastBatteryReserve;
+}
+
+i32 GetCapacity() {
+  char value[kPropertyBufferSize];
+  if (!g->batteryNode || !ReadDeviceProperty(g->batteryNode, "capacity", value)) return -1;
+  return i32(gCoreFunction->StringToInteger(value));
+}
+
+// Read afresh on every call; the answer is not kept yet.
+i32 IsChargingDisabled() {
+  if (!BoardInBoardList(kChargeControlBoards)) return 0;
+  char value[kPropertyBufferSize];
+  if (!g->batteryNode || !ReadDeviceProperty(g->batteryNode, "battery-charge-disabled", value))
+    return -1;
+  return IsTRUEVal(value);
+}
+
+i32 IsLatchet2() {
+  if (!BoardInBoardList(kFirstGenerationConnectorBoards)) return 1;
+  char value[kPropertyBufferSize];
+  if (g->adapterNode && ReadDeviceProperty(g->adapterNode, "ac-adapter-rev", value) &&
+      gCoreFunction->CompareStrings(value, kFirstGenerationAdapterRevision) == 0)
+    return 0;
+  return 1;
+}
 
 // No profile lookups by node yet: nothing owns a node.
 void *GetLocationSerialNumber(Device, char *location, char *serial, u8) {

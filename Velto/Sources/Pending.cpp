@@ -2,13 +2,20 @@
 // each does only what its callers need to go on.
 #include "Pending.h"
 
+#include "CapabilityRules.h"
 #include "DeviceLookups.h"
+#include "ModelTables.h"
 #include "TdfRecords.h"
 #include "TextFields.h"
+#include "TruthValues.h"
 
 namespace {
 
 constexpr u32 kDebugLevelQuiet = 3;
+// A battery reports a reserve above this.
+constexpr i64 kLeastBatteryReserve = 100;
+// The adapter revision of the first-generation magnetic connector.
+constexpr char kFirstGenerationAdapterRevision[] = "0x0";
 constexpr Guid kFirmwareVariableGuid = {
     0x7C436110, 0xAB2A, 0x4BBB, {0xA8, 0x80, 0xFE, 0x41, 0x99, 0x5C, 0x9F, 0x82}};
 
@@ -102,6 +109,41 @@ i32 ChargerConnected() {
   return gCoreFunction->CompareStrings(value, "TRUE") == 0;
 }
 
+// Read straight from the battery node until the battery table exists.
+u8 BatteryExists() {
+  char value[kPropertyBufferSize];
+  if (!g->batteryNode) return 0;
+  const u8 charging = ReadDeviceProperty(g->batteryNode, "is-charging", value);
+  const u8 fullCapacity = ReadDeviceProperty(g->batteryNode, "max-capacity", value);
+  if (!charging && !fullCapacity) return 0;
+  return ReadDeviceProperty(g->batteryNode, "reserve", value) &&
+         gCoreFunction->StringToInteger(value) > kLeastBatteryReserve;
+}
+
+i32 GetCapacity() {
+  char value[kPropertyBufferSize];
+  if (!g->batteryNode || !ReadDeviceProperty(g->batteryNode, "capacity", value)) return -1;
+  return i32(gCoreFunction->StringToInteger(value));
+}
+
+// Read afresh on every call; the answer is not kept yet.
+i32 IsChargingDisabled() {
+  if (!BoardInBoardList(kChargeControlBoards)) return 0;
+  char value[kPropertyBufferSize];
+  if (!g->batteryNode || !ReadDeviceProperty(g->batteryNode, "battery-charge-disabled", value))
+    return -1;
+  return IsTRUEVal(value);
+}
+
+i32 IsLatchet2() {
+  if (!BoardInBoardList(kFirstGenerationConnectorBoards)) return 1;
+  char value[kPropertyBufferSize];
+  if (g->adapterNode && ReadDeviceProperty(g->adapterNode, "ac-adapter-rev", value) &&
+      gCoreFunction->CompareStrings(value, kFirstGenerationAdapterRevision) == 0)
+    return 0;
+  return 1;
+}
+
 void FillInTestData(u32, u32 *, TdfPackage *) {}
 
 // ---- Shell.
@@ -121,13 +163,6 @@ i32 InitPreferences(Control, i32, i32) { return 0; }
 void DoDebugRestartShutdown() {}
 
 // ---- Machine knowledge.
-u8 onAPortable() {
-  const char *model = g->systemModel;
-  if (gCoreFunction->CompareStringsN(model, "FolvaneRix", 10) == 0) return 1;
-  if (gCoreFunction->CompareStringsN(model, "FolvaneLum", 10) == 0) return 1;
-  return gCoreFunction->CompareStringsN(model, "Folvane", 7) == 0 && model[7] != 'R';
-}
-
 // The serial with trailing blanks cut, and its configuration code: four
 // characters of a 17-character serial, three of any other length, ending
 // two characters from the end (one for a 12-character one).
@@ -153,27 +188,17 @@ void Audio_NVRAMSetting() {
   g->audioVolume = status == 0 ? volume : u32(status);
 }
 
-// The rounding and cutting only; the gateway's speed override is not applied yet.
-void AdjustProcessorSpeed(char *speed) {
-  if (gCoreFunction->CompareStrings(speed, "3324") == 0) {
-    gCoreFunction->CopyString(speed, "333");
-    return;
-  }
-  if (gCoreFunction->CompareStrings(speed, "2659") == 0) {
-    gCoreFunction->CopyString(speed, "266");
-    return;
-  }
-  if (gCoreFunction->StringLength(speed) != 4) return;
-  char rounded[24];
-  gCoreFunction->CopyString(rounded, speed);
-  if (speed[3] >= '5' && speed[3] <= '9')
-    gCoreFunction->FormatString(rounded, sizeof rounded, "%ld",
-                                gCoreFunction->StringToInteger(speed) + 10);
-  // speed held four characters, so it has room for three and the NUL.
-  gCoreFunction->CopyStringN(speed, rounded, 3);
-}
-
 void DoEarlyTests() {}
+
+// The lid as the first display reports it; a failed read leaves clamshellClosed as it was.
+u8 IsClamshellClosed() {
+  if (!onAPortable() || g->displayCount == 0) return 0;
+  DisplayRecord *display = &g->displays[0];
+  char value[kPropertyBufferSize];
+  if (!ReadDeviceProperty(display->node, "is-clamshell-closed", value)) return 0;
+  display->clamshellClosed = gCoreFunction->CompareStrings(value, "TRUE") == 0;
+  return u8(display->clamshellClosed);
+}
 
 // Read afresh on every call; serverBit and serverBitRead are not kept yet.
 u8 isServerBitSet() {

@@ -18,6 +18,17 @@ bool IsConsumedResult();
 // Battery and adapter property tables.
 void InitializeBatteryData();
 i32 ChargerConnected();
+// 1 when a battery reports its charge state or its full capacity, and a
+// reserve above 100.
+u8 BatteryExists();
+// The battery's capacity, -1 when it does not read.
+i32 GetCapacity();
+// On the charge-control boards: 1 when charging is disabled, 0 when not, -1
+// when that does not read; 0 on every other board.
+i32 IsChargingDisabled();
+// 0 on a board that can tell a first-generation magnetic-connector adapter
+// with such an adapter attached; 1 otherwise.
+i32 IsLatchet2();
 // Read the battery and adapter properties from batteryNode and adapterNode.
 void GetBatteryProperties();
 void GetAdapterProperties();
@@ -41,10 +52,10 @@ u32 CreateDiagProfile();
 void AdjustMLBSerialNumber(char *serial);
 // Reads the firmware audio-volume setting into audioVolume.
 void Audio_NVRAMSetting();
-// Rewrites a processor speed text in MHz as tens of MHz, three digits.
-void AdjustProcessorSpeed(char *speed);
-u8 onAPortable();
 void DoEarlyTests();
+// On a portable, whether the first display reports its lid closed (kept in
+// its clamshellClosed); 0 when that does not read and on other machines.
+u8 IsClamshellClosed();
 // The machine runs with the server personality.
 u8 isServerBitSet();
 // Writes the service-plan name of boardId into name; 0 when none is known.

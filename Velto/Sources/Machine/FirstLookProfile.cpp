@@ -5,6 +5,7 @@
 #include "FirstLookProfile.h"
 
 #include "BatterySerial.h"
+#include "CapabilityRules.h"
 #include "DataLog.h"
 #include "DeviceLookups.h"
 #include "ModelTables.h"

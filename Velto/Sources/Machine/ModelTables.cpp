@@ -32,6 +32,11 @@ constexpr char kBoardTarNex4_1[] = "Vek-9B1D3F5A";
 constexpr char kBoardTarNex5_1[] = "Vek-E5A7C9B1";
 constexpr char kBoardTarNex6_1[] = "Vek-3C5E7A9B1D2F4A6C";
 constexpr char kBoardTarNex3_1[] = "Vek-F0A2C4E6";
+// The later board of the TarNex5,1, and the board the identity rules give
+// that model's newer machines.
+constexpr char kBoardTarNex5_1Late[] = "Vek-E51C9A3D7F0B2468";
+constexpr char kBoardTarNex5_1Newer[] = "Vek-2A2BED27A584D21B";
+constexpr char kBoardKova14_2[] = "Vek-2B7D4F61A08C3E95";
 
 }  // namespace
 
@@ -865,7 +870,7 @@ constexpr char kBoardConfigCode[] = "Vek-A493AFBB8B64CB58";
 constexpr char kBoardConfigOrSpeed[] = "Vek-90641E1F";
 constexpr char kBoardSecondConfigCode[] = "Vek-F0B9D2993134B65A";
 constexpr char kBoardServerOnly[] = "Vek-B3ADF32B1CC8FA65";
-constexpr char kBoardWorkstation1[] = "Vek-E51C9A3D7F0B2468";
+constexpr const char *kBoardWorkstation1 = kBoardTarNex5_1Late;
 constexpr char kBoardWorkstation2[] = "Vek-171B2F3A9F889EEA";
 constexpr char kBoardWorkstation3[] = "Vek-4496E0ED7AFCEAA8";
 
@@ -953,7 +958,7 @@ const WorkstationSiblings kWorkstationSiblings = {
     "Vek-6DC3F3464849A845",
     "Vek-D1F7C3A0579F0922",
     "Vek-F77EE09A",
-    "Vek-2A2BED27A584D21B",
+    kBoardTarNex5_1Newer,
 };
 
 // ---- First-look walk
@@ -977,8 +982,6 @@ constexpr char kBoardKovaMini2_1[] = "Vek-3D58B0A6";
 constexpr char kBoardKovaMini3_1[] = "Vek-5B02D7E8";
 constexpr char kBoardKovaMini4_1[] = "Vek-7A0D4E9C6B15F283";
 constexpr char kBoardTarNex2_1[] = "Vek-1C7E2A94";
-// The later board of the TarNex5,1.
-constexpr char kBoardTarNex5_1Late[] = "Vek-E51C9A3D7F0B2468";
 
 constexpr const char *kVram768Boards[] = {kBoardTarNex2_1};
 constexpr const char *kVram64Boards[] = {kBoardKovaMini2_1, kBoardFolvane2_1};
@@ -1015,6 +1018,210 @@ const BoardList kCoreCountBoards = Boards(first_look::kCoreCountList);
 const BoardList kAlv0Boards = Boards(first_look::kAlv0List);
 const BoardList kKeyboardBacklightBoards = Boards(first_look::kKeyboardBacklightList);
 
+// ---- Capability rules
+namespace {
+namespace capability {
+
+
+constexpr char kBoardFolvane1_1[] = "Vek-F67D647C";
+constexpr char kBoardFolvane1_2[] = "Vek-8231F8C5";
+constexpr char kBoardFolvane6_1[] = "Vek-6E5BA990";
+constexpr char kBoardFolvane6_2[] = "Vek-2115BCA7";
+constexpr char kBoardFolvane7_1[] = "Vek-FFDBF8E9";
+constexpr char kBoardFolvane7_2[] = "Vek-099A9934DE30D1E9";
+constexpr char kBoardFolvane8_1[] = "Vek-BDB9E78476E2A2F5";
+constexpr char kBoardFolvaneLum6_1[] = "Vek-9E8D077B98592D2C";
+constexpr char kBoardFolvaneLum6_2[] = "Vek-E6FA13BCAA5B1C41";
+constexpr char kBoardFolvaneLum7_1[] = "Vek-C76517ACD70AA936";
+constexpr char kBoardFolvaneLum8_1[] = "Vek-CB9C51C04FF76C2B";
+constexpr char kBoardFolvaneRix4_1[] = "Vek-0E842E87";
+constexpr char kBoardFolvaneRix4_2[] = "Vek-B47E3989";
+constexpr char kBoardFolvaneRix5_1[] = "Vek-D402BA0E3E2499B6";
+constexpr char kBoardFolvaneRix6_1[] = "Vek-75CD76706D2FFAC1";
+constexpr char kBoardFolvaneRix7_1[] = "Vek-83E9184E59D85C55";
+constexpr char kBoardFolvaneRix8_1[] = "Vek-A8179471E4F02723";
+constexpr char kBoardFolvaneRix8_2[] = "Vek-F90BC104045A8F50";
+constexpr char kBoardFolvaneRix10_1[] = "Vek-38BDFDFCCFB2017D";
+constexpr char kBoardKova1_1[] = "Vek-05A6B6A9";
+constexpr char kBoardKova2_1[] = "Vek-D50CFAE7";
+constexpr char kBoardKova3_1[] = "Vek-CC58CA39";
+constexpr char kBoardKova4_1[] = "Vek-6CD69D28";
+constexpr char kBoardKova5_1[] = "Vek-04C50B07";
+constexpr char kBoardKova6_1[] = "Vek-68402D00";
+constexpr char kBoardKova6_2[] = "Vek-2A696835";
+constexpr char kBoardKova9_2[] = "Vek-8C1E12F9";
+constexpr char kBoardKova10_2[] = "Vek-07DAB63B";
+constexpr char kBoardKova11_2[] = "Vek-3073625D";
+constexpr char kBoardKova13_2[] = "Vek-352DABE1";
+constexpr char kBoardKova14_1[] = "Vek-966144EC50E2F1AC";
+constexpr char kBoardKova15_1[] = "Vek-F7721CBA8D73A3CE";
+constexpr char kBoardKova15_2[] = "Vek-EFABC3B7CF35E27E";
+constexpr char kBoardKovaMini1_1[] = "Vek-25CC38F5";
+constexpr char kBoardKovaMini5_2[] = "Vek-79A0644C";
+constexpr char kBoardKovaMini6_1[] = "Vek-43CB0FE614159308";
+// The KovaMini6,1 without the high-speed port reports its first twelve characters.
+constexpr char kBoardKovaMini6_1NoPort[] = "Vek-43CB0FE6";
+constexpr char kBoardKovaMini7_1[] = "Vek-8810F709A3974914";
+constexpr char kBoardTarNex1_1[] = "Vek-6118B6B9";
+constexpr char kBoardTarNex1_2[] = "Vek-A327670C";
+constexpr char kBoardTarNex2_2[] = "Vek-C2570BF8";
+constexpr char kBoardTarNex6_2[] = "Vek-27302DBDB205EB17";
+constexpr char kBoardTarNex7_1[] = "Vek-5261E3E390221FF9";
+
+constexpr const char *kProPortableList[] = {kBoardFolvaneR7_1, kBoardFolvaneR7_2,
+                                            kBoardFolvaneR9_1};
+constexpr const char *kEarlyProPortableList[] = {kBoardFolvaneR6_1, kBoardFolvaneR6_2};
+constexpr const char *kCameraExcludedList[] = {
+    kBoardFolvane1_1,    kBoardFolvane1_2,    kBoardFolvane5_1,    kBoardFolvane5_2,
+    kBoardFolvane6_1,    kBoardFolvane6_2,    kBoardFolvane7_1,    kBoardFolvaneR6_1,
+    kBoardFolvaneR6_2,   kBoardFolvaneR7_1,   kBoardFolvaneLum3_1, kBoardFolvaneLum4_1,
+    kBoardFolvaneLum5_1, kBoardFolvaneRix2_1, kBoardFolvaneRix3_1, kBoardFolvaneRix4_1,
+    kBoardFolvaneRix4_2, kBoardFolvaneRix5_1, kBoardKova1_1,       kBoardKova2_1,
+    kBoardKova3_1,       kBoardKova4_1,       kBoardKova5_1,       kBoardKova6_1,
+    kBoardKova6_2,       kBoardKova9_1,       kBoardKova9_2,       kBoardKova10_1,
+    kBoardKova10_2,      kBoardKova11_1,      kBoardKova11_2,      kBoardKova12_1,
+    kBoardKova13_1,      kBoardKova13_2,      kBoardKovaMini1_1,   kBoardKovaMini5_1,
+    kBoardKovaMini5_2,   kBoardTarNex1_1,     kBoardTarNex1_2,     kBoardTarNex2_2,
+    kBoardTarNex3_1,     kBoardTarNex4_1,     kBoardTarNex5_1,     kBoardTarNex6_1};
+constexpr const char *kThunderboltList[] = {
+    kBoardFolvane7_1,    kBoardFolvane7_2,    kBoardFolvane8_1,     kBoardFolvaneR7_1,
+    kBoardFolvaneR7_2,   kBoardFolvaneR9_1,   kBoardFolvaneLum4_1,  kBoardFolvaneLum5_1,
+    kBoardFolvaneLum6_1, kBoardFolvaneLum6_2, kBoardFolvaneLum7_1,  kBoardFolvaneLum8_1,
+    kBoardFolvaneRix3_1, kBoardFolvaneRix5_1, kBoardFolvaneRix6_1,  kBoardFolvaneRix7_1,
+    kBoardFolvaneRix8_1, kBoardFolvaneRix8_2, kBoardFolvaneRix10_1, kBoardKova12_1,
+    kBoardKova12_2,      kBoardKova13_1,      kBoardKova13_2,       kBoardKova14_1,
+    kBoardKova14_2,      kBoardKova15_1,      kBoardKova15_2,       kBoardKovaMini5_1,
+    kBoardKovaMini5_2,   kBoardKovaMini6_1,   kBoardKovaMini7_1,    kBoardTarNex6_1,
+    kBoardTarNex6_2,     kBoardTarNex7_1};
+constexpr const char *kNoThunderboltVariantList[] = {kBoardKovaMini6_1NoPort};
+constexpr const char *kFirmwareWirelessDriverList[] = {kBoardFolvaneRix10_1, kBoardKovaMini7_1};
+constexpr const char *kLateWorkstationList[] = {kBoardTarNex5_1Late};
+constexpr const char *kNoBluetoothList[] = {kBoardKova1_1, kBoardKovaMini1_1, kBoardTarNex1_1,
+                                            kBoardTarNex1_2};
+constexpr const char *kBluetoothOptionalList[] = {kBoardTarNex2_2, kBoardTarNex3_1};
+constexpr const char *kNoInfraredList[] = {kBoardFolvaneR9_1, kBoardFolvaneRix8_1,
+                                           kBoardFolvaneRix10_1};
+constexpr const char *kNoInfraredOtherList[] = {kBoardKova14_2};
+constexpr const char *kLogicBoardSdCardList[] = {
+    kBoardFolvane6_1,    kBoardFolvane6_2,    kBoardFolvane7_1,    kBoardFolvane7_2,
+    kBoardFolvane8_1,    kBoardFolvaneR7_1,   kBoardFolvaneR7_2,   kBoardFolvaneR9_1,
+    kBoardFolvaneLum6_1, kBoardFolvaneLum7_1, kBoardFolvaneRix5_1, kBoardFolvaneRix6_1,
+    kBoardFolvaneRix7_1, kBoardFolvaneRix8_1, kBoardFolvaneRix8_2, kBoardFolvaneRix10_1,
+    kBoardKova11_1,      kBoardKova11_2,      kBoardKova12_1,      kBoardKova12_2,
+    kBoardKova13_1,      kBoardKova13_2,      kBoardKova14_1,      kBoardKova14_2,
+    kBoardKova15_1,      kBoardKova15_2,      kBoardKovaMini6_1,   kBoardKovaMini7_1};
+constexpr const char *kSdCardOnCardList[] = {
+    kBoardFolvane5_1,    kBoardFolvane5_2,    kBoardFolvaneR6_1,   kBoardFolvaneR6_2,
+    kBoardFolvaneLum4_1, kBoardFolvaneLum5_1, kBoardFolvaneLum6_2, kBoardFolvaneLum8_1,
+    kBoardFolvaneRix3_1, kBoardFolvaneRix4_1, kBoardFolvaneRix4_2, kBoardKova10_1,
+    kBoardKova10_2,      kBoardKovaMini5_1};
+constexpr const char *kPreMcp79WorkstationList[] = {kBoardTarNex1_1, kBoardTarNex1_2,
+                                                    kBoardTarNex2_2};
+constexpr const char *kSingleProcessorWorkstationList[] = {kBoardTarNex4_1, kBoardTarNex5_1,
+                                                           kBoardTarNex6_1, kBoardTarNex6_2};
+constexpr const char *kTwoSlotKovaList[] = {
+    kBoardKova1_1,     kBoardKova2_1,     kBoardKova3_1,     kBoardKova4_1,     kBoardKova5_1,
+    kBoardKova6_1,     kBoardKova6_2,     kBoardKova9_1,     kBoardKova9_2,     kBoardKova13_2,
+    kBoardKovaMini1_1, kBoardKovaMini5_1, kBoardKovaMini5_2, kBoardKovaMini6_1, kBoardKovaMini7_1};
+constexpr const char *kSolderedMemoryList[] = {kBoardFolvaneR9_1, kBoardFolvaneRix10_1};
+constexpr const char *kLidSensitiveList[] = {kBoardFolvaneR7_1, kBoardFolvaneR7_2,
+                                             kBoardFolvaneRix5_1};
+constexpr const char *kAdapterSensitiveVD0RList[] = {
+    kBoardFolvaneR7_1,   kBoardFolvaneR7_2,   kBoardFolvaneR9_1,
+    kBoardFolvaneRix5_1, kBoardFolvaneRix6_1, kBoardFolvaneRix7_1,
+    kBoardFolvaneRix8_1, kBoardFolvaneRix8_2, kBoardFolvaneRix10_1};
+constexpr const char *kAdapterSensitiveIPBRList[] = {kBoardFolvane8_1};
+constexpr const char *kAdapterSensitiveVP0RList[] = {kBoardFolvaneRix7_1, kBoardFolvaneRix8_1};
+constexpr const char *kAdapterSensitiveIPBRLaterList[] = {kBoardFolvaneLum6_1, kBoardFolvaneLum7_1,
+                                                          kBoardFolvaneLum8_1};
+constexpr const char *kChargeControlList[] = {kBoardFolvaneR9_1, kBoardFolvaneRix8_1,
+                                              kBoardFolvaneRix10_1};
+constexpr const char *kFirstGenerationConnectorList[] = {
+    kBoardFolvaneR6_1, kBoardFolvaneR6_2,   kBoardFolvaneR7_1,  kBoardFolvaneR7_2,
+    kBoardFolvaneR9_1, kBoardFolvaneLum3_1, kBoardFolvaneLum4_1};
+constexpr const char *kExpressCardList[] = {
+    kBoardFolvane1_1,    kBoardFolvane1_2,    kBoardFolvane5_1,    kBoardFolvane5_2,
+    kBoardFolvane6_1,    kBoardFolvane6_2,    kBoardFolvaneR6_1,   kBoardFolvaneR6_2,
+    kBoardFolvaneLum3_1, kBoardFolvaneRix2_1, kBoardFolvaneRix3_1, kBoardFolvaneRix4_1,
+    kBoardFolvaneRix4_2};
+constexpr const char *kCameraUntestedList[] = {kBoardFolvane1_1, kBoardFolvane1_2,  kBoardKova1_1,
+                                               kBoardKova2_1,    kBoardKova3_1,     kBoardKova4_1,
+                                               kBoardKova5_1,    kBoardKovaMini1_1, kBoardTarNex1_1,
+                                               kBoardTarNex1_2,  kBoardTarNex2_2};
+constexpr const char *kCameraUntestedLaterList[] = {
+    kBoardFolvane5_1,    kBoardFolvane5_2,    kBoardFolvane6_1,    kBoardFolvane6_2,
+    kBoardFolvaneR6_1,   kBoardFolvaneR6_2,   kBoardFolvaneLum3_1, kBoardFolvaneLum4_1,
+    kBoardFolvaneRix2_1, kBoardFolvaneRix4_1, kBoardFolvaneRix4_2, kBoardKova6_1,
+    kBoardKova6_2,       kBoardKova9_1,       kBoardKova9_2,       kBoardKova10_1,
+    kBoardKova10_2,      kBoardKovaMini5_1,   kBoardTarNex3_1,     kBoardTarNex4_1};
+constexpr const char *kCameraNeverSupportedList[] = {
+    kBoardKova1_1,   kBoardKova2_1,   kBoardKovaMini1_1, kBoardTarNex1_1,
+    kBoardTarNex1_2, kBoardTarNex2_2, kBoardTarNex3_1};
+constexpr const char *kCameraNeverSupportedLaterList[] = {
+    kBoardFolvane1_1,    kBoardFolvane1_2,    kBoardKova3_1,     kBoardKovaMini5_1,
+    kBoardKovaMini5_2,   kBoardKovaMini6_1,   kBoardKovaMini7_1, kBoardTarNex4_1,
+    kBoardTarNex5_1,     kBoardTarNex5_1Late, kBoardTarNex6_1,   kBoardTarNex6_2,
+    kBoardTarNex5_1Newer};
+
+// A list of exactly Size boards.
+template <u32 Size, u32 N>
+constexpr BoardList SizedBoards(const char *const (&list)[N]) {
+  static_assert(N == Size, "the list does not hold the rule's number of boards");
+  return {list, N};
+}
+
+}  // namespace capability
+}  // namespace
+
+const BoardList kProPortableBoards = capability::SizedBoards<3>(capability::kProPortableList);
+const BoardList kEarlyProPortableBoards =
+    capability::SizedBoards<2>(capability::kEarlyProPortableList);
+const BoardList kCameraExcludedBoards =
+    capability::SizedBoards<44>(capability::kCameraExcludedList);
+const BoardList kThunderboltBoards = capability::SizedBoards<34>(capability::kThunderboltList);
+const BoardList kNoThunderboltVariantBoards =
+    capability::SizedBoards<1>(capability::kNoThunderboltVariantList);
+const BoardList kFirmwareWirelessDriverBoards =
+    capability::SizedBoards<2>(capability::kFirmwareWirelessDriverList);
+const BoardList kLateWorkstationBoards =
+    capability::SizedBoards<1>(capability::kLateWorkstationList);
+const BoardList kNoBluetoothBoards = capability::SizedBoards<4>(capability::kNoBluetoothList);
+const BoardList kBluetoothOptionalBoards =
+    capability::SizedBoards<2>(capability::kBluetoothOptionalList);
+const BoardList kNoInfraredBoards = capability::SizedBoards<3>(capability::kNoInfraredList);
+const BoardList kNoInfraredOtherBoards =
+    capability::SizedBoards<1>(capability::kNoInfraredOtherList);
+const BoardList kLogicBoardSdCardBoards =
+    capability::SizedBoards<28>(capability::kLogicBoardSdCardList);
+const BoardList kSdCardOnCardBoards = capability::SizedBoards<14>(capability::kSdCardOnCardList);
+const BoardList kPreMcp79WorkstationBoards =
+    capability::SizedBoards<3>(capability::kPreMcp79WorkstationList);
+const BoardList kSingleProcessorWorkstationBoards =
+    capability::SizedBoards<4>(capability::kSingleProcessorWorkstationList);
+const BoardList kTwoSlotKovaBoards = capability::SizedBoards<15>(capability::kTwoSlotKovaList);
+const BoardList kSolderedMemoryBoards = capability::SizedBoards<2>(capability::kSolderedMemoryList);
+const BoardList kLidSensitiveBoards = capability::SizedBoards<3>(capability::kLidSensitiveList);
+const BoardList kAdapterSensitiveVD0RBoards =
+    capability::SizedBoards<9>(capability::kAdapterSensitiveVD0RList);
+const BoardList kAdapterSensitiveIPBRBoards =
+    capability::SizedBoards<1>(capability::kAdapterSensitiveIPBRList);
+const BoardList kAdapterSensitiveVP0RBoards =
+    capability::SizedBoards<2>(capability::kAdapterSensitiveVP0RList);
+const BoardList kAdapterSensitiveIPBRLaterBoards =
+    capability::SizedBoards<3>(capability::kAdapterSensitiveIPBRLaterList);
+const BoardList kChargeControlBoards = capability::SizedBoards<3>(capability::kChargeControlList);
+const BoardList kFirstGenerationConnectorBoards =
+    capability::SizedBoards<7>(capability::kFirstGenerationConnectorList);
+const BoardList kExpressCardBoards = capability::SizedBoards<13>(capability::kExpressCardList);
+const BoardList kCameraUntestedBoards =
+    capability::SizedBoards<11>(capability::kCameraUntestedList);
+const BoardList kCameraUntestedLaterBoards =
+    capability::SizedBoards<20>(capability::kCameraUntestedLaterList);
+const BoardList kCameraNeverSupportedBoards =
+    capability::SizedBoards<7>(capability::kCameraNeverSupportedList);
+const BoardList kCameraNeverSupportedLaterBoards =
+    capability::SizedBoards<13>(capability::kCameraNeverSupportedLaterList);
+
 // ---- Marketing names
 namespace {
 namespace names {
@@ -1043,7 +1250,6 @@ constexpr char kBoardKova9_3[] = "Vek-1224FBEC";
 constexpr char kBoardKova13_2[] = "Vek-43245F80";
 constexpr char kBoardKova13_3[] = "Vek-ACF50224";
 constexpr char kBoardKova14_1[] = "Vek-6254D8DE7F3BB52C";
-constexpr char kBoardKova14_2[] = "Vek-2B7D4F61A08C3E95";
 constexpr char kBoardKovaMini3_2[] = "Vek-EA8C1F51";
 constexpr char kBoardKovaMini5_2[] = "Vek-FD038402";
 constexpr char kBoardKovaMini6_1[] = "Vek-CF8B0880";

@@ -161,6 +161,61 @@ extern const BoardList kAlv0Boards;
 // Boards whose keyboard has a backlight it does not report.
 extern const BoardList kKeyboardBacklightBoards;
 
+// ---- Capability rules
+
+// Professional portables whose model identifier has 'R' eighth without being
+// "FolvaneRix": the portable test knows them by board, in two lists.
+extern const BoardList kProPortableBoards;
+extern const BoardList kEarlyProPortableBoards;
+// Boards whose built-in camera is excluded from testing.
+extern const BoardList kCameraExcludedBoards;
+// Boards with the high-speed port, and the one variant that reports the
+// first twelve characters of a listed board but has no port.
+extern const BoardList kThunderboltBoards;
+extern const BoardList kNoThunderboltVariantBoards;
+// Boards outside the light portables whose firmware carries the wireless driver.
+extern const BoardList kFirmwareWirelessDriverBoards;
+// The workstation family's one 20-character board: it has wireless, and four
+// memory slots.
+extern const BoardList kLateWorkstationBoards;
+// Boards that cannot have Bluetooth, and workstation boards where it is optional.
+extern const BoardList kNoBluetoothBoards;
+extern const BoardList kBluetoothOptionalBoards;
+// Boards without an infrared receiver, tried before and after the workstation family.
+extern const BoardList kNoInfraredBoards;
+extern const BoardList kNoInfraredOtherBoards;
+// Boards with the SD card reader on the logic board, and on a card of its own.
+extern const BoardList kLogicBoardSdCardBoards;
+extern const BoardList kSdCardOnCardBoards;
+// Workstation boards whose processors predate the MCP79 chipset generation.
+extern const BoardList kPreMcp79WorkstationBoards;
+// Workstation boards with four memory slots when they carry one processor package.
+extern const BoardList kSingleProcessorWorkstationBoards;
+// All-in-one boards with two memory slots.
+extern const BoardList kTwoSlotKovaBoards;
+// Boards whose memory is soldered: every probed module is a slot.
+extern const BoardList kSolderedMemoryBoards;
+// Boards whose "IO5R" current reads differently with the lid closed.
+extern const BoardList kLidSensitiveBoards;
+// Boards on which a sensor reads differently with the adapter disconnected:
+// "VD0R"; "IPBR" (two lists); "VP0R".
+extern const BoardList kAdapterSensitiveVD0RBoards;
+extern const BoardList kAdapterSensitiveIPBRBoards;
+extern const BoardList kAdapterSensitiveVP0RBoards;
+extern const BoardList kAdapterSensitiveIPBRLaterBoards;
+// Boards whose battery charging can be disabled.
+extern const BoardList kChargeControlBoards;
+// Boards that can tell a first-generation magnetic-connector adapter.
+extern const BoardList kFirstGenerationConnectorBoards;
+// Boards with an ExpressCard slot.
+extern const BoardList kExpressCardBoards;
+// Boards whose camera is not tested by default, in two lists.
+extern const BoardList kCameraUntestedBoards;
+extern const BoardList kCameraUntestedLaterBoards;
+// Boards whose camera is never supported, in two lists.
+extern const BoardList kCameraNeverSupportedBoards;
+extern const BoardList kCameraNeverSupportedLaterBoards;
+
 // ---- Marketing names
 
 // Graphics naming: the boards on which one chip code takes another name.

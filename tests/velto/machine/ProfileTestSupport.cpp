@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "HardwareProbe.h"
+#include "Pending.h"
+
 namespace profile_test {
 
 void SetIdentity(const char *model, const char *boardId) {
@@ -24,6 +27,14 @@ void BootProfileMachine(const char *model, const char *boardId, const emu::Json 
   SetIdentity(model, boardId);
   g->deviceList = gCoreFunction->CreateDeviceList();
   ASSERT_EQ(gCoreFunction->ProbeHardware(0, g->deviceList), 0);
+}
+
+void ProbeFixtureMachine(const char *machine) {
+  testing_support::BootFixtureMachine(machine, {.withBundle = false});
+  testing_support::NewToolState();
+  InitSharedGlobals();
+  g->logCaptureMode = 1;
+  ASSERT_EQ(DoTeskProbe(), 0);
 }
 
 std::vector<Device> ProbedDevices() {

@@ -19,6 +19,10 @@ std::vector<Device> ProbedDevices();
 // Appends a sensor record with this key (and node), as the profile walk does.
 SensorRecord *NewSensor(const char *key, Device node = 0);
 
+// Boots machines/<machine> with a fresh state record and runs the start-up
+// probe on it.
+void ProbeFixtureMachine(const char *machine);
+
 // Sets the machine identity in g without booting.
 void SetIdentity(const char *model, const char *boardId);
 
