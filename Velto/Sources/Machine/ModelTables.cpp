@@ -1022,7 +1022,6 @@ const BoardList kKeyboardBacklightBoards = Boards(first_look::kKeyboardBacklight
 namespace {
 namespace capability {
 
-
 constexpr char kBoardFolvane1_1[] = "Vek-F67D647C";
 constexpr char kBoardFolvane1_2[] = "Vek-8231F8C5";
 constexpr char kBoardFolvane6_1[] = "Vek-6E5BA990";

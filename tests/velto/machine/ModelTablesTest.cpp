@@ -53,6 +53,23 @@ const NamedList kDeclaredLists[] = {
     {"kCameraUntestedLaterBoards", &kCameraUntestedLaterBoards},
     {"kCameraNeverSupportedBoards", &kCameraNeverSupportedBoards},
     {"kCameraNeverSupportedLaterBoards", &kCameraNeverSupportedLaterBoards},
+    {"kMobilityX1600Boards", &kMobilityX1600Boards},
+    {"kSandyBridgeHd4000Boards", &kSandyBridgeHd4000Boards},
+    {"kRadeon6630mBoards", &kRadeon6630mBoards},
+    {"kIrisProGraphicsBoards", &kIrisProGraphicsBoards},
+    {"kIrisGraphicsBoards", &kIrisGraphicsBoards},
+    {"kGeForce9400Boards", &kGeForce9400Boards},
+    {"kGeForce9400mBoards", &kGeForce9400mBoards},
+    {"kLateGeForce9400Boards", &kLateGeForce9400Boards},
+    {"kGeForceGt120Boards", &kGeForceGt120Boards},
+    {"kGeForce9600mGtBoards", &kGeForce9600mGtBoards},
+    {"kXeonE5Boards", &kXeonE5Boards},
+    {"kUncountedCoreNameBoards", &kUncountedCoreNameBoards},
+    {"kTurboGroupABoards", &kTurboGroupABoards},
+    {"kTurboGroupBBoards", &kTurboGroupBBoards},
+    {"kTurboGroupCBoards", &kTurboGroupCBoards},
+    {"kTurboGroupC2Boards", &kTurboGroupC2Boards},
+    {"kCoreWordBoards", &kCoreWordBoards},
 };
 
 // "Vek-" and 8 or 16 upper-case hexadecimal digits.
