@@ -173,6 +173,8 @@ char batterySerialNumber[256];  // chosen battery serial, or "Not Found"
 char logicBoardSerial[256];
 char logicBoardConfigCode[12];  // cut from logicBoardSerial: 3 or 4 characters
 u32 audioVolume;                // firmware audio-volume byte, or a failed read's status (> 255)
+u8 serverBit;                   // the machine runs with the server personality (Velto keeps it)
+u8 serverBitRead;               // isServerBitSet has run
 char bootRomVersion[256];
 char bootRomMajor[16];
 char bootRomMinor[16];

@@ -28,15 +28,6 @@ i32 DataCollectionMgr_logdata(const char *) { return 0; }
 
 i32 CloseDataCollectionManager() { return 0; }
 
-// Read afresh on every call, and not kept.
-u8 isServerBitSet() {
-  char personality[64];
-  u32 size = sizeof personality - 1;
-  u32 type = 0;
-  if (gCoreFunction->GetSystemConfigValue(1, "personality", personality, &size, &type) == 0)
-    return size == 6 && gCoreFunction->CompareStringsN(personality, "server", 6) == 0;
-  return g->unitPropertiesLoaded && (g->unitProperties.personality & 1);
-}
 // No service-plan name table yet: no name is known.
 i32 GetSheltraName(const char *, char *) { return 0; }
 void ResetSheltraName(const char *, char *) {}
@@ -51,21 +42,6 @@ FanRecord *FindThisFan(Device) { return nullptr; }
 // Sensors are not filed by kind yet.
 void AddSensorLoc(SensorRecord *) {}
 void UpdateUSBInputReadings() {}
-// No audio setting is read yet.
-void Audio_NVRAMSetting() {}
-// The serial is stored as it reads; no configuration code yet.
-void AdjustMLBSerialNumber(char *serial) {
-  if (serial[0]) CopyToField(g->logicBoardSerial, serial);
-}
-// The lid as the first display reports it; a failed read leaves clamshellClosed as it was.
-u8 IsClamshellClosed() {
-  if (!onAPortable() || g->displayCount == 0) return 0;
-  DisplayRecord *display = &g->displays[0];
-  char value[kPropertyBufferSize];
-  if (!ReadDeviceProperty(display->node, "is-clamshell-closed", value)) return 0;
-  display->clamshellClosed = gCoreFunction->CompareStrings(value, "TRUE") == 0;
-  return u8(display->clamshellClosed);
-}
 
 // No battery or adapter property table yet: nothing to read into.
 void GetBatteryProperties() {}

@@ -7,16 +7,10 @@
 #include "ToolState.h"
 
 // Machine knowledge and hardware profile.
-// The machine runs with the server personality.
-u8 isServerBitSet();
 // Writes the service-plan name of boardId into name; 0 when none is known.
 i32 GetSheltraName(const char *boardId, char *name);
 // Rebuilds the service-plan name table and writes the name of boardId.
 void ResetSheltraName(const char *boardId, char *name);
-void Audio_NVRAMSetting();
-void AdjustMLBSerialNumber(char *serial);
-// On a portable, whether the first display reports its lid closed.
-u8 IsClamshellClosed();
 
 // Battery and adapter property tables.
 void GetBatteryProperties();

@@ -163,55 +163,6 @@ i32 InitPreferences(Control, i32, i32) { return 0; }
 void DoDebugRestartShutdown() {}
 
 // ---- Machine knowledge.
-// The serial with trailing blanks cut, and its configuration code: four
-// characters of a 17-character serial, three of any other length, ending
-// two characters from the end (one for a 12-character one).
-void AdjustMLBSerialNumber(char *serial) {
-  u64 n = gCoreFunction->StringLength(serial);
-  while (n > 1 && serial[n - 1] == ' ') serial[--n] = 0;
-  if (!serial[0]) return;
-  CopyToField(g->logicBoardSerial, serial);
-  u64 start = n == 17 ? n - 6 : n == 14 ? n - 5 : n - 4;
-  u64 length = n == 17 ? 4 : 3;
-  g->logicBoardConfigCode[0] = 0;
-  // A serial too short to hold a code leaves none.
-  if (n < 4) return;
-  gCoreFunction->CopyStringN(g->logicBoardConfigCode, serial + start, length);
-}
-
-// The firmware's audio-volume byte, or the failed read's status (above 255).
-void Audio_NVRAMSetting() {
-  u8 volume = 0;
-  u64 size = sizeof volume;
-  i32 status = gCoreFunction->GetNvramVariable("SystemAudioVolume", &g->firmwareVariableGuid,
-                                               nullptr, &size, &volume);
-  g->audioVolume = status == 0 ? volume : u32(status);
-}
-
-void DoEarlyTests() {}
-
-// The lid as the first display reports it; a failed read leaves clamshellClosed as it was.
-u8 IsClamshellClosed() {
-  if (!onAPortable() || g->displayCount == 0) return 0;
-  DisplayRecord *display = &g->displays[0];
-  char value[kPropertyBufferSize];
-  if (!ReadDeviceProperty(display->node, "is-clamshell-closed", value)) return 0;
-  display->clamshellClosed = gCoreFunction->CompareStrings(value, "TRUE") == 0;
-  return u8(display->clamshellClosed);
-}
-
-// Read afresh on every call; serverBit and serverBitRead are not kept yet.
-u8 isServerBitSet() {
-  char personality[64];
-  u32 size = sizeof personality - 1;
-  u32 type = 0;
-  if (gCoreFunction->GetSystemConfigValue(1, "personality", personality, &size, &type) == 0)
-    return size == 6 && gCoreFunction->CompareStringsN(personality, "server", 6) == 0;
-  return g->unitPropertiesLoaded && (g->unitProperties.personality & 1);
-}
-// No service-plan name table yet: no name is known.
-i32 GetSheltraName(const char *, char *) { return 0; }
-void ResetSheltraName(const char *, char *) {}
 void GetVolumeInfo() {}
 
 // ---- Configuration display.

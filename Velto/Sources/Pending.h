@@ -47,21 +47,6 @@ void DoDebugRestartShutdown();
 // Machine knowledge and hardware profile.
 // Builds the diagnostics profile into profileText; returns its length.
 u32 CreateDiagProfile();
-// Trims trailing blanks and stores the logic-board serial number and the
-// configuration code cut from it.
-void AdjustMLBSerialNumber(char *serial);
-// Reads the firmware audio-volume setting into audioVolume.
-void Audio_NVRAMSetting();
-void DoEarlyTests();
-// On a portable, whether the first display reports its lid closed (kept in
-// its clamshellClosed); 0 when that does not read and on other machines.
-u8 IsClamshellClosed();
-// The machine runs with the server personality.
-u8 isServerBitSet();
-// Writes the service-plan name of boardId into name; 0 when none is known.
-i32 GetSheltraName(const char *boardId, char *name);
-// Rebuilds the service-plan name table and writes the name of boardId.
-void ResetSheltraName(const char *boardId, char *name);
 void GetVolumeInfo();
 
 // Configuration display.

@@ -74,6 +74,11 @@ struct VeltoStateFields {
   char gpuChipSlots[kGpuNamingSlotCount][64];
   char gpuNameSlots[kGpuNamingSlotCount][256];
 
+  // ---- Machine knowledge: the early tests
+  u8 clockCheckResult;  // 0 passed, 1 the clock is off
+  u32 bootRomTooOld;    // 1: the boot ROM is below the board's minimum
+  u8 noAudioDetected;   // audioVolume holds a failed read's status
+
   // ---- Machine knowledge: the diagnostics profile
   char profileText[102400];
   u32 profileTextLength;

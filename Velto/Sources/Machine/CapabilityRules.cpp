@@ -8,6 +8,7 @@
 #include "Pending.h"
 #include "TextFields.h"
 #include "ToolState.h"
+#include "UnitHelpers.h"
 
 namespace {
 

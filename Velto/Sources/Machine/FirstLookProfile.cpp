@@ -11,6 +11,7 @@
 #include "ModelTables.h"
 #include "Pending.h"
 #include "TruthValues.h"
+#include "UnitHelpers.h"
 
 namespace {
 

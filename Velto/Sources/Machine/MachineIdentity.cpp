@@ -7,9 +7,10 @@
 #include "ConfigFiles.h"
 #include "FirstLookProfile.h"
 #include "ModelTables.h"
-#include "Pending.h"
+#include "ServicePlanNames.h"
 #include "TextFields.h"
 #include "ToolState.h"
+#include "UnitHelpers.h"
 
 namespace {
 

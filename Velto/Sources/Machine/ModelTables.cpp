@@ -874,6 +874,26 @@ constexpr const char *kBoardWorkstation1 = kBoardTarNex5_1Late;
 constexpr char kBoardWorkstation2[] = "Vek-171B2F3A9F889EEA";
 constexpr char kBoardWorkstation3[] = "Vek-4496E0ED7AFCEAA8";
 
+// The identifiers a swap puts in place of a shared board.
+constexpr char kSiblingSpeed[] = "Vek-D09C5892";
+constexpr char kSiblingW14c[] = "Vek-0FAC27CD";
+constexpr char kSiblingW27[] = "Vek-503E12B47FA42F93";
+constexpr char kSiblingW38[] = "Vek-CEAF2FFBF3E0B6E9";
+constexpr char kSiblingBluetooth[] = "Vek-ABA45EE6EBC57F45";
+constexpr char kSiblingServer[] = "Vek-037860CF29AE3656";
+constexpr char kSiblingSharedServer[] = "Vek-3D8B6DA25A43A846";
+constexpr char kSiblingLogicBoardCode[] = "Vek-468C6414CE9DA201";
+constexpr char kSiblingSpeed200[] = "Vek-8995EFEBA9032050";
+constexpr char kSiblingSharedSpeed[] = "Vek-EB31E7EA";
+constexpr char kSiblingConfigCode[] = "Vek-E0C0D1A0DC00F0E7";
+constexpr char kSiblingConfigOrSpeed[] = "Vek-1A714A16E81C1AAD";
+constexpr char kSiblingSecondConfigCode[] = "Vek-236D31DE";
+constexpr char kSiblingServerOnly[] = "Vek-0BDF6593D1B61B4B";
+constexpr char kSiblingWorkstationServer[] = "Vek-6DC3F3464849A845";
+constexpr char kSiblingWorkstationNewerServer[] = "Vek-D1F7C3A0579F0922";
+constexpr char kSiblingWorkstationPlain[] = "Vek-F77EE09A";
+constexpr const char *kSiblingWorkstationNewerPlain = kBoardTarNex5_1Newer;
+
 // Every board a variant rule reads: a rule only runs on these.
 constexpr const char *kOverrideBoards[] = {
     kBoardZv6e,
@@ -931,34 +951,34 @@ const IdentityVariant kP71eNameVariant = {kBoardP71e, nullptr, "F0R0403311"};
 const IdentityVariant kP73eNameVariant = {kBoardSpeed200, nullptr, "F0R0204212"};
 const IdentityVariant kP73eSecondNameVariant = {kBoardP73e, nullptr, "F0R0301312"};
 const IdentityVariant kP64NameVariant = {kBoardP64, nullptr, "FolvaneLum (11-inch, Late 2010)"};
-const IdentityVariant kSpeedVariant = {kBoardSpeed, "Vek-D09C5892", nullptr};
-const IdentityVariant kW14cVariant = {kBoardW14c, "Vek-0FAC27CD", nullptr};
-const IdentityVariant kW27Variant = {kBoardW27, "Vek-503E12B47FA42F93", nullptr};
-const IdentityVariant kW38Variant = {kBoardW38, "Vek-CEAF2FFBF3E0B6E9", nullptr};
-const IdentityVariant kBluetoothVariant = {kBoardBluetooth, "Vek-ABA45EE6EBC57F45", nullptr};
-const IdentityVariant kServerVariant = {kBoardServer, "Vek-037860CF29AE3656", nullptr};
-const IdentityVariant kSharedServerVariant = {kBoardSharedServer, "Vek-3D8B6DA25A43A846", nullptr};
-const IdentityVariant kLogicBoardCodeVariant = {kBoardLogicBoardCode, "Vek-468C6414CE9DA201",
+const IdentityVariant kSpeedVariant = {kBoardSpeed, kSiblingSpeed, nullptr};
+const IdentityVariant kW14cVariant = {kBoardW14c, kSiblingW14c, nullptr};
+const IdentityVariant kW27Variant = {kBoardW27, kSiblingW27, nullptr};
+const IdentityVariant kW38Variant = {kBoardW38, kSiblingW38, nullptr};
+const IdentityVariant kBluetoothVariant = {kBoardBluetooth, kSiblingBluetooth, nullptr};
+const IdentityVariant kServerVariant = {kBoardServer, kSiblingServer, nullptr};
+const IdentityVariant kSharedServerVariant = {kBoardSharedServer, kSiblingSharedServer, nullptr};
+const IdentityVariant kLogicBoardCodeVariant = {kBoardLogicBoardCode, kSiblingLogicBoardCode,
                                                 nullptr, Codes(kLogicBoardCodes186),
                                                 Codes(kLogicBoardCodes226)};
-const IdentityVariant kSpeed200Variant = {kBoardSpeed200, "Vek-8995EFEBA9032050", nullptr};
-const IdentityVariant kSharedSpeedVariant = {kBoardSharedServer, "Vek-EB31E7EA", nullptr};
-const IdentityVariant kConfigCodeVariant = {kBoardConfigCode, "Vek-E0C0D1A0DC00F0E7", nullptr,
+const IdentityVariant kSpeed200Variant = {kBoardSpeed200, kSiblingSpeed200, nullptr};
+const IdentityVariant kSharedSpeedVariant = {kBoardSharedServer, kSiblingSharedSpeed, nullptr};
+const IdentityVariant kConfigCodeVariant = {kBoardConfigCode, kSiblingConfigCode, nullptr,
                                             Codes(kConfigCodes)};
-const IdentityVariant kConfigOrSpeedVariant = {kBoardConfigOrSpeed, "Vek-1A714A16E81C1AAD", nullptr,
+const IdentityVariant kConfigOrSpeedVariant = {kBoardConfigOrSpeed, kSiblingConfigOrSpeed, nullptr,
                                                Codes(kConfigOrSpeedCodes),
                                                Codes(kConfigOrSpeedCodes166)};
-const IdentityVariant kSecondConfigCodeVariant = {kBoardSecondConfigCode, "Vek-236D31DE", nullptr,
-                                                  Codes(kSecondConfigCodes)};
-const IdentityVariant kServerOnlyVariant = {kBoardServerOnly, "Vek-0BDF6593D1B61B4B", nullptr};
+const IdentityVariant kSecondConfigCodeVariant = {kBoardSecondConfigCode, kSiblingSecondConfigCode,
+                                                  nullptr, Codes(kSecondConfigCodes)};
+const IdentityVariant kServerOnlyVariant = {kBoardServerOnly, kSiblingServerOnly, nullptr};
 
 const BoardList kWorkstationBoards = Boards(kWorkstationBoardList);
 const char kWorkstationModel[] = "TarNex5,1";
 const WorkstationSiblings kWorkstationSiblings = {
-    "Vek-6DC3F3464849A845",
-    "Vek-D1F7C3A0579F0922",
-    "Vek-F77EE09A",
-    kBoardTarNex5_1Newer,
+    kSiblingWorkstationServer,
+    kSiblingWorkstationNewerServer,
+    kSiblingWorkstationPlain,
+    kSiblingWorkstationNewerPlain,
 };
 
 // ---- First-look walk
@@ -1353,3 +1373,196 @@ const BoardList kTurboGroupBBoards = Boards(names::kTurboGroupBList);
 const BoardList kTurboGroupCBoards = Boards(names::kTurboGroupCList);
 const BoardList kTurboGroupC2Boards = Boards(names::kTurboGroupC2List);
 const BoardList kCoreWordBoards = Boards(names::kCoreWordList);
+
+// ---- Unit helpers
+namespace {
+namespace units {
+
+constexpr const char *kFieldVersionList[] = {
+    kBoardKova12_1,    kBoardKova12_2,    kBoardKova13_1,    kBoardKova14_2,
+    kBoardFolvaneR7_1, kBoardFolvaneR7_2, kBoardFolvaneR9_1, kBoardFolvaneLum5_1,
+};
+static_assert(sizeof kFieldVersionList / sizeof kFieldVersionList[0] == 8);
+
+constexpr const char *kKova12Minimum[] = {kBoardKova12_1, kBoardKova12_2};
+constexpr const char *kKova14Minimum[] = {kBoardKova14_2};
+constexpr const char *kFolvaneR7Minimum[] = {kBoardFolvaneR7_1, kBoardFolvaneR7_2};
+constexpr const char *kFolvaneR9Minimum[] = {kBoardFolvaneR9_1};
+
+constexpr const char *kAudio59List[] = {kBoardKova12_1, kBoardKova12_2};
+constexpr const char *kAudio64List[] = {kBoardKova13_1, kBoardKova14_2};
+constexpr const char *kAudio88List[] = {kBoardFolvaneRix2_1, kBoardFolvaneRix3_1};
+constexpr const char *kAudio32List[] = {kBoardFolvaneLum4_1, kBoardFolvaneLum5_1};
+constexpr const char *kAudio40List[] = {kBoardKovaMini5_1, kBoardTarNex6_1};
+
+}  // namespace units
+}  // namespace
+
+const BoardList kFieldVersionBoards = Boards(units::kFieldVersionList);
+
+// boards, minimum version
+const BootRomMinimum kBootRomMinimums[] = {
+    {Boards(units::kKova12Minimum), "KV121.0138.B04"},
+    {Boards(units::kKova14Minimum), "KV142.0118.B05"},
+    {Boards(units::kFolvaneR7Minimum), "FR71.00C9.B02"},
+    {Boards(units::kFolvaneR9Minimum), "FR91.0154.B07"},
+};
+const u32 kBootRomMinimumCount = sizeof kBootRomMinimums / sizeof kBootRomMinimums[0];
+
+// boards, highest volume that still counts as low
+const LowAudioGroup kLowAudioGroups[] = {
+    {Boards(units::kAudio59List), 59}, {Boards(units::kAudio64List), 64},
+    {Boards(units::kAudio88List), 88}, {Boards(units::kAudio32List), 32},
+    {Boards(units::kAudio40List), 40},
+};
+const u32 kLowAudioGroupCount = sizeof kLowAudioGroups / sizeof kLowAudioGroups[0];
+const u32 kDefaultLowAudioThreshold = 30;
+
+// ---- Service-plan names
+namespace {
+namespace service_plan {
+
+// A used row of the name table.
+template <u64 N, u64 M>
+constexpr SheltraNames Row(const char (&name)[N], const char (&board)[M]) {
+  static_assert(N <= kSheltraTextSize && M <= kSheltraTextSize);
+  SheltraNames row{};
+  for (u64 i = 0; i + 1 < N; ++i) row.name[i] = name[i];
+  for (u64 i = 0; i + 1 < M; ++i) row.boardId[i] = board[i];
+  row.mark = 1;
+  return row;
+}
+
+constexpr const char *kUnknownToServerList[] = {
+    first_look::kBoardFolvane3_1,
+    first_look::kBoardFolvaneR5_2,
+    kBoardFolvaneR7_1,
+    kBoardFolvaneR7_2,
+    first_look::kBoardKovaMini4_1,
+};
+
+}  // namespace service_plan
+}  // namespace
+
+// One row per board the tables name; the rows past them stay empty.
+// name, board
+constinit const SheltraNames kSheltraNameTable[kSheltraNameRows] = {
+    service_plan::Row("Folvane (13-inch, Late 2006)", first_look::kBoardFolvane2_1),
+    service_plan::Row("Folvane (13-inch, Late 2007)", first_look::kBoardFolvane3_1),
+    service_plan::Row("Folvane (13-inch, Early 2008)", first_look::kBoardFolvane4_1),
+    service_plan::Row("Folvane (13-inch, Late 2009)", kBoardFolvane5_1),
+    service_plan::Row("Folvane (13-inch, Mid 2010)", kBoardFolvane5_2),
+    service_plan::Row("Folvane Pro (15-inch, Late 2008)", first_look::kBoardFolvaneR4_1),
+    service_plan::Row("Folvane Pro (17-inch, Early 2009)", first_look::kBoardFolvaneR4_2),
+    service_plan::Row("Folvane Pro (15-inch, Mid 2009)", first_look::kBoardFolvaneR5_1),
+    service_plan::Row("Folvane Pro (13-inch, Mid 2009)", first_look::kBoardFolvaneR5_2),
+    service_plan::Row("Folvane Pro (15-inch, Mid 2010)", kBoardFolvaneR6_1),
+    service_plan::Row("Folvane Pro (17-inch, Mid 2010)", kBoardFolvaneR6_2),
+    service_plan::Row("Folvane Pro (13-inch, Early 2011)", kBoardFolvaneR7_1),
+    service_plan::Row("Folvane Pro (15-inch, Early 2011)", kBoardFolvaneR7_2),
+    service_plan::Row("Folvane Pro (15-inch, Mid 2012)", kBoardFolvaneR9_1),
+    service_plan::Row("FolvaneLum (Early 2008)", first_look::kBoardFolvaneLum1_1),
+    service_plan::Row("FolvaneLum (Late 2008)", first_look::kBoardFolvaneLum2_1),
+    service_plan::Row("FolvaneLum (Mid 2009)", kBoardFolvaneLum3_1),
+    service_plan::Row("FolvaneLum (13-inch, Mid 2011)", kBoardFolvaneLum4_1),
+    service_plan::Row("FolvaneLum (13-inch, Mid 2012)", kBoardFolvaneLum5_1),
+    service_plan::Row("FolvaneRix (13-inch, Early 2009)", first_look::kBoardFolvaneRix1_1),
+    service_plan::Row("FolvaneRix (13-inch, Late 2011)", kBoardFolvaneRix2_1),
+    service_plan::Row("FolvaneRix (15-inch, Mid 2013)", kBoardFolvaneRix3_1),
+    service_plan::Row("Kova (20-inch, Mid 2007)", first_look::kBoardKova7_1),
+    service_plan::Row("Kova (24-inch, Mid 2007)", first_look::kBoardKova7_2),
+    service_plan::Row("Kova (24-inch, Early 2008)", first_look::kBoardKova8_1),
+    service_plan::Row("Kova (20-inch, Early 2009)", kBoardKova9_1),
+    service_plan::Row("Kova (21.5-inch, Late 2009)", kBoardKova10_1),
+    service_plan::Row("Kova (27-inch, Mid 2010)", kBoardKova11_1),
+    service_plan::Row("Kova (21.5-inch, Mid 2011)", kBoardKova12_1),
+    service_plan::Row("Kova (27-inch, Mid 2011)", kBoardKova12_2),
+    service_plan::Row("Kova (21.5-inch, Late 2012)", kBoardKova13_1),
+    service_plan::Row("Kova (27-inch, Late 2013)", kBoardKova14_2),
+    service_plan::Row("KovaMini (Early 2006)", first_look::kBoardKovaMini2_1),
+    service_plan::Row("KovaMini (Mid 2007)", first_look::kBoardKovaMini3_1),
+    service_plan::Row("KovaMini (Early 2009)", first_look::kBoardKovaMini4_1),
+    service_plan::Row("KovaMini (Mid 2010)", kBoardKovaMini5_1),
+    service_plan::Row("TarNex (Mid 2006)", first_look::kBoardTarNex2_1),
+    service_plan::Row("TarNex (Early 2008)", kBoardTarNex3_1),
+    service_plan::Row("TarNex (Early 2009)", kBoardTarNex4_1),
+    service_plan::Row("TarNex (Mid 2010)", kBoardTarNex5_1),
+    service_plan::Row("TarNex (Late 2013)", kBoardTarNex6_1),
+    service_plan::Row("TarNex (Mid 2012)", kBoardTarNex5_1Late),
+    service_plan::Row("TarNex Server (Mid 2010)", kBoardWorkstation2),
+    service_plan::Row("TarNex Server (Mid 2012)", kBoardWorkstation3),
+    service_plan::Row("TarNex Server (Mid 2010)", kSiblingWorkstationServer),
+    service_plan::Row("TarNex Server (Mid 2012)", kSiblingWorkstationNewerServer),
+    service_plan::Row("TarNex (Mid 2010)", kSiblingWorkstationPlain),
+    service_plan::Row("TarNex (Mid 2012)", kBoardTarNex5_1Newer),
+    service_plan::Row("Kova (24-inch, Mid 2009)", kBoardZv6e),
+    service_plan::Row("Kova (27-inch, Late 2009)", kBoardW14c),
+    service_plan::Row("Kova (21.5-inch, Late 2009)", kSiblingW14c),
+    service_plan::Row("FolvaneLum (13-inch, Early 2011)", kBoardP62),
+    service_plan::Row("Folvane Pro (15-inch, Late 2011)", kBoardP71e),
+    service_plan::Row("Folvane Pro (17-inch, Early 2012)", kBoardSpeed200),
+    service_plan::Row("Folvane Pro (17-inch, Late 2012)", kSiblingSpeed200),
+    service_plan::Row("Folvane Pro (13-inch, Mid 2012)", kBoardP73e),
+    service_plan::Row("FolvaneLum (11-inch, Early 2011)", kBoardP64),
+    service_plan::Row("Kova (20-inch, Early 2008)", kBoardSpeed),
+    service_plan::Row("Kova (24-inch, Early 2008)", kSiblingSpeed),
+    service_plan::Row("Kova (27-inch, Late 2011)", kBoardW27),
+    service_plan::Row("Kova (21.5-inch, Late 2011)", kSiblingW27),
+    service_plan::Row("Kova (24-inch, Late 2009)", kBoardW38),
+    service_plan::Row("Kova (20-inch, Late 2009)", kSiblingW38),
+    service_plan::Row("KovaMini (Late 2012)", kBoardBluetooth),
+    service_plan::Row("KovaMini (Mid 2012)", kSiblingBluetooth),
+    service_plan::Row("KovaMini (Mid 2011)", kBoardServer),
+    service_plan::Row("KovaMini Server (Mid 2011)", kSiblingServer),
+    service_plan::Row("KovaMini (Late 2009)", kBoardSharedServer),
+    service_plan::Row("KovaMini Server (Late 2009)", kSiblingSharedServer),
+    service_plan::Row("KovaMini (Early 2010)", kSiblingSharedSpeed),
+    service_plan::Row("Folvane Pro (13-inch, Late 2011)", kBoardLogicBoardCode),
+    service_plan::Row("Folvane Pro (13-inch, Early 2012)", kSiblingLogicBoardCode),
+    service_plan::Row("FolvaneLum (11-inch, Mid 2012)", kBoardConfigCode),
+    service_plan::Row("FolvaneLum (11-inch, Late 2012)", kSiblingConfigCode),
+    service_plan::Row("Folvane (13-inch, Late 2010)", kBoardConfigOrSpeed),
+    service_plan::Row("Folvane (13-inch, Early 2011)", kSiblingConfigOrSpeed),
+    service_plan::Row("FolvaneRix (13-inch, Mid 2012)", kBoardSecondConfigCode),
+    service_plan::Row("FolvaneRix (13-inch, Early 2012)", kSiblingSecondConfigCode),
+    service_plan::Row("KovaMini Server (Late 2014)", kBoardServerOnly),
+    service_plan::Row("KovaMini (Late 2014)", kSiblingServerOnly),
+};
+
+// code, name: families whose character names the whole service-plan name.
+const SheltraFamily kSheltraFamilyNames[] = {
+    {'A', "KovaMini (Original)"},        {'B', "TarNex (Original)"},
+    {'C', "TarNex (Early 2007)"},        {'D', "TarNex Server (Early 2009)"},
+    {'G', "KovaMini Server (Mid 2011)"}, {'H', "Kova (Original)"},
+    {'J', "FolvaneRix (Original)"},      {'N', "FolvaneLum (Original)"},
+    {'S', "TarNex (Late 2014)"},
+};
+const u32 kSheltraFamilyNameCount = sizeof kSheltraFamilyNames / sizeof kSheltraFamilyNames[0];
+static_assert(sizeof kSheltraFamilyNames / sizeof kSheltraFamilyNames[0] == 9);
+
+// code, prefix: families whose name the code's size, season and year complete.
+const SheltraFamily kSheltraFamilyPrefixes[] = {
+    {'F', "Folvane ("},
+    {'R', "Folvane Pro ("},
+    {'L', "FolvaneLum ("},
+    {'X', "FolvaneRix ("},
+    {'K', "Kova ("},
+    {'M', "KovaMini ("},
+    {'T', "TarNex ("},
+    {'P', "Folvane Pro (Retina, "},
+    {'U', "FolvaneLum (Retina, "},
+    {'Q', "Kova (Retina, "},
+    {'E', "Kova (Education, "},
+};
+const u32 kSheltraFamilyPrefixCount =
+    sizeof kSheltraFamilyPrefixes / sizeof kSheltraFamilyPrefixes[0];
+static_assert(sizeof kSheltraFamilyPrefixes / sizeof kSheltraFamilyPrefixes[0] == 11);
+
+// The boards the row markers '1' to '4' stand for.
+const char *const kSheltraMarkerBoards[] = {kBoardKova12_1, kBoardKova12_2, kBoardFolvaneR7_1,
+                                            kBoardFolvaneR7_2};
+const u32 kSheltraMarkerBoardCount = sizeof kSheltraMarkerBoards / sizeof kSheltraMarkerBoards[0];
+static_assert(sizeof kSheltraMarkerBoards / sizeof kSheltraMarkerBoards[0] == 4);
+
+// Long identifiers whose names the gateway does not hold.
+const BoardList kBoardsUnknownToServer = Boards(service_plan::kUnknownToServerList);

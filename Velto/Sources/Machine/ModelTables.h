@@ -3,6 +3,7 @@
 // tool that consults it.
 #pragma once
 
+#include "ServicePlanNames.h"
 #include "TeskTypes.h"
 
 // A list of board identifiers, compared over the machine's boardIdLength.
@@ -248,3 +249,52 @@ extern const BoardList kTurboGroupCBoards;
 extern const BoardList kTurboGroupC2Boards;
 // The board whose speed text names the core count.
 extern const BoardList kCoreWordBoards;
+
+// ---- Unit helpers
+
+// Boards of the boot-ROM field-version check.
+extern const BoardList kFieldVersionBoards;
+
+// The minimum boot-ROM version of some boards of the check, in the
+// three-part form "model.major.<letter>minor"; the first row whose boards
+// hold the machine's applies, and a board in none has no minimum.
+struct BootRomMinimum {
+  BoardList boards;
+  const char *minimum;
+};
+extern const BootRomMinimum kBootRomMinimums[];
+extern const u32 kBootRomMinimumCount;
+
+// Boards whose audio volume counts as low up to threshold, included; the
+// first group holding the machine's board applies, else the default.
+struct LowAudioGroup {
+  BoardList boards;
+  u32 threshold;
+};
+extern const LowAudioGroup kLowAudioGroups[];
+extern const u32 kLowAudioGroupCount;
+extern const u32 kDefaultLowAudioThreshold;
+
+// ---- Service-plan names
+
+// The constant name table: Velto's rows give a name and a board identifier each.
+extern const SheltraNames kSheltraNameTable[kSheltraNameRows];
+
+// A family character of a model code (its position 2) and its text.
+struct SheltraFamily {
+  char code;
+  const char *text;
+};
+// Families whose character names the whole service-plan name.
+extern const SheltraFamily kSheltraFamilyNames[];
+extern const u32 kSheltraFamilyNameCount;
+// Families whose text begins the name, ending in "(" or ", ".
+extern const SheltraFamily kSheltraFamilyPrefixes[];
+extern const u32 kSheltraFamilyPrefixCount;
+
+// The boards the row markers '1', '2', ... stand for, in marker order.
+extern const char *const kSheltraMarkerBoards[];
+extern const u32 kSheltraMarkerBoardCount;
+
+// Boards whose service-plan name the gateway is not expected to know.
+extern const BoardList kBoardsUnknownToServer;

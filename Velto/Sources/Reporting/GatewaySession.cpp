@@ -4,10 +4,10 @@
 
 #include "DataLines.h"
 #include "DataLog.h"
-#include "Pending.h"
 #include "TextFields.h"
 #include "TimeTexts.h"
 #include "ToolState.h"
+#include "UnitHelpers.h"
 
 GatewayToolInfo sVelto_ToolInfo = {"Velto", ""};
 u32 sVeltoConnectionID;

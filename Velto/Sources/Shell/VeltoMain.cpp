@@ -17,6 +17,7 @@
 #include "TdfRecords.h"
 #include "TestDefinitionLoading.h"
 #include "TestLog.h"
+#include "UnitHelpers.h"
 
 ToolState *g;
 

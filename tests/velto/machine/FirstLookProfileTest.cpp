@@ -18,7 +18,7 @@ namespace {
 
 using emu::Json;
 
-// A board no rule or list names, and the workstation of the core-count list.
+// A board no list of the walk names, and the workstation of the core-count list.
 constexpr char kDesktopModel[] = "Kova14,2";
 constexpr char kDesktopBoard[] = "Vek-2B7D4F61A08C3E95";
 constexpr char kWorkstationBoard[] = "Vek-E51C9A3D7F0B2468";
