@@ -26,6 +26,11 @@ std::vector<ResetHook> &ResetHooks() {
   return hooks;
 }
 
+std::vector<BootEndHook> &BootEndHooks() {
+  static std::vector<BootEndHook> hooks;
+  return hooks;
+}
+
 [[noreturn]] void FixtureError(const Machine &machine, const std::string &what) {
   throw std::runtime_error("machine " + machine.dir.string() + ": " + what);
 }
@@ -160,6 +165,7 @@ void WriteJournal(const fs::path &file) {
 __attribute__((weak)) void WriteScreen(const fs::path &file) { std::ofstream out(file); }
 
 void RegisterResetHook(ResetHook hook) { ResetHooks().push_back(hook); }
+void RegisterBootEndHook(BootEndHook hook) { BootEndHooks().push_back(hook); }
 
 // ---- Virtual clock ----------------------------------------------------------
 
@@ -301,6 +307,7 @@ BootOutcome RunBoot(const std::function<i32()> &entry) {
     outcome.status = ended.code;
   }
   State().pumpDepth = 0;
+  for (BootEndHook hook : BootEndHooks()) hook();
   ReleaseToolMemory();
   FlushConsole();
   outcome.endSeconds = State().virtualSeconds;

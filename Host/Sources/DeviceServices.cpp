@@ -358,8 +358,11 @@ i32 ProbeHardware(u32 flags, DeviceList list) {
     }));
     AdvanceClockMillis(count * kProbeMillisPerDevice);
   }
-  JournalEvent("probe",
-               {{"flags", flags}, {"status", 0}, {"devices", present}, {"classes", classes}});
+  JournalEvent("probe", {{"flags", flags},
+                         {"list", list},
+                         {"status", 0},
+                         {"devices", present},
+                         {"classes", classes}});
   return 0;
 }
 
@@ -369,7 +372,7 @@ i32 ReleaseHardware() {
   return 0;
 }
 
-i32 FindDevices(DeviceList list, const char *match) {
+i32 SearchDevices(DeviceList list, const char *match) {
   auto found = sLists.find(list);
   if (found == sLists.end() || !match) return kStatusInvalidParameter;
   found->second = DeviceListEntry{};
@@ -381,6 +384,26 @@ i32 FindDevices(DeviceList list, const char *match) {
     if (Present(sDevices[i]) && DeviceMatches(sDevices[i], terms))
       found->second.members.push_back(i);
   return 0;
+}
+
+// Journaled with the devices found, by fixture id.
+i32 FindDevices(DeviceList list, const char *match) {
+  i32 status = SearchDevices(list, match);
+  Json found = Json::array();
+  if (status == 0)
+    for (size_t member : sLists[list].members) found.push_back(sDevices[member].id);
+  JournalEvent("find-devices", {{"list", list},
+                                {"selector", match ? Json(match) : Json()},
+                                {"status", status},
+                                {"devices", found}});
+  return status;
+}
+
+// The lists the boot leaves open, in the order they were made.
+void NoteOpenLists() {
+  Json open = Json::array();
+  for (const auto &[handle, entry] : sLists) open.push_back(handle);
+  JournalEvent("device-lists", {{"open", open}});
 }
 
 i32 GetDeviceCount(DeviceList list, u32 *count) {
@@ -493,6 +516,7 @@ void InstallDeviceServices(HostServiceTable &t) {
   t.GetDeviceProperty = GetDeviceProperty;
   RegisterResetHook(ResetDevices);
   RegisterPumpHook(NoteAppearances);
+  RegisterBootEndHook(NoteOpenLists);
 }
 
 }  // namespace emu

@@ -154,6 +154,10 @@ void FlushConsole();
 // keepPersistent: a later boot of the same run (restart or wake-up).
 using ResetHook = void (*)(bool keepPersistent);
 void RegisterResetHook(ResetHook hook);
+// Called by RunBoot once the tool's boot has ended (however it ended), before
+// the tool's memory is taken back and boot-end is journaled.
+using BootEndHook = void (*)();
+void RegisterBootEndHook(BootEndHook hook);
 
 // Tool volume and disk volumes. Maps a tool path ("GUI\Fonts\Corsten10",
 // "Velto.dmod/Contents/...", "/Volumes/NAME/...") onto the run's folders.
@@ -222,7 +226,8 @@ GatewaydChild SpawnGatewayd(const fs::path &record, const std::vector<std::strin
 void EndGatewayd(int pid);
 // The probed device tree (DeviceServices.cpp): machine.json "devices",
 // "probeStatus" and "deviceListFailures"; the FindDevices selector form is
-// documented in machines/README.md.
+// documented in machines/README.md. Every FindDevices is journaled as
+// find-devices, and the lists a boot leaves open as device-lists at its end.
 void InstallDeviceServices(HostServiceTable &t);
 // Gives every device of a fixture list that names none its default id: its
 // class, "#" and its place among the devices of that class, from 1
@@ -253,6 +258,9 @@ std::string DescribeMessageText(const HostMessage &message);
 void InstallInputServices(HostServiceTable &t);
 // FindTestModule and RunTest, scripted by machine.json "tests" (TestServices.cpp).
 void InstallTestServices(HostServiceTable &t);
+// The package key FindTestModule gave this module for in this boot; "" for
+// an unknown handle.
+std::string TestModuleKeyOf(TestModule module);
 // Reading the scripted sections ("tests", "input"): errors name the machine and the place.
 [[noreturn]] void ScriptError(const std::string &where, const std::string &what);
 // The field's seconds (0 or more) in milliseconds; 0 when it is absent.

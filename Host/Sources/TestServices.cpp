@@ -235,6 +235,12 @@ u32 FourCCFromText(const std::string &text) {
          u32(u8(text[3]));
 }
 
+std::string TestModuleKeyOf(TestModule module) {
+  for (const auto &[key, handle] : sModules)
+    if (handle == module) return key;
+  return "";
+}
+
 void InstallTestServices(HostServiceTable &t) {
   t.FindTestModule = FindTestModule;
   t.RunTest = RunTest;

@@ -212,6 +212,63 @@ TEST_F(DeviceServicesTest, FindDevicesSelectors) {
     EXPECT_EQ(t()->FindDevices(list, bad), emu::kStatusInvalidParameter) << '"' << bad << '"';
 }
 
+// Every search is journaled with what it found, a failed one with its status.
+TEST_F(DeviceServicesTest, FindDevicesIsJournaledWithTheDevicesFoundById) {
+  Json tree = SmallTree();
+  tree[2]["id"] = "GPU sensor";
+  Boot(tree);
+  DeviceList list = t()->CreateDeviceList();
+  EXPECT_EQ(t()->FindDevices(list, "Sensor"), kNotReady);
+  DeviceList probed = Probe();
+  EXPECT_EQ(t()->FindDevices(list, "Sensor"), 0);
+  EXPECT_EQ(t()->FindDevices(list, "Memory;"), emu::kStatusInvalidParameter);
+  EXPECT_EQ(t()->FindDevices(12345, "*"), emu::kStatusInvalidParameter);
+  std::vector<Json> searches = JournalOf("find-devices");
+  ASSERT_EQ(searches.size(), 4u);
+  const Json expected[] = {
+      {{"list", list}, {"selector", "Sensor"}, {"status", kNotReady}, {"devices", Json::array()}},
+      {{"list", list},
+       {"selector", "Sensor"},
+       {"status", 0},
+       {"devices", {"Sensor#1", "GPU sensor"}}},
+      {{"list", list},
+       {"selector", "Memory;"},
+       {"status", emu::kStatusInvalidParameter},
+       {"devices", Json::array()}},
+      {{"list", 12345},
+       {"selector", "*"},
+       {"status", emu::kStatusInvalidParameter},
+       {"devices", Json::array()}},
+  };
+  for (size_t i = 0; i < searches.size(); ++i) {
+    for (const char *key : {"list", "selector", "status", "devices"})
+      EXPECT_EQ(searches[i][key], expected[i][key]) << i << ' ' << key;
+  }
+  EXPECT_EQ(JournalOf("probe").at(0)["list"], probed) << "the probe names its list";
+}
+
+// At the end of a boot, however it ends, the lists the tool left open.
+TEST_F(DeviceServicesTest, TheListsABootLeavesOpenAreJournaledAtItsEnd) {
+  Boot(SmallTree());
+  DeviceList kept = 0, alsoKept = 0;
+  testing_support::RunTestTool([&]() -> i32 {
+    kept = t()->CreateDeviceList();
+    t()->FreeDeviceList(t()->CreateDeviceList());
+    alsoKept = t()->CreateDeviceList();
+    return 0;
+  });
+  std::vector<Json> ends = JournalOf("device-lists");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["open"], Json({kept, alsoKept}));
+  std::vector<Json> events = emu::JournalEvents();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2]["event"], "device-lists") << "just before boot-end";
+
+  Boot(SmallTree());
+  testing_support::RunTestTool([&]() -> i32 { return 0; });
+  EXPECT_EQ(JournalOf("device-lists").at(0)["open"], Json::array());
+}
+
 TEST_F(DeviceServicesTest, TheTreeIsKnownOnlyBetweenProbeAndRelease) {
   Boot(SmallTree());
   DeviceList list = t()->CreateDeviceList();

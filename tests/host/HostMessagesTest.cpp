@@ -352,6 +352,8 @@ TEST_F(TestModuleTest, TestsNotListedPassAndModulesAreFoundByKey) {
   EXPECT_EQ(gCoreFunction->FindTestModule("Memory"), gCoreFunction->FindTestModule("Memory"));
   EXPECT_NE(gCoreFunction->FindTestModule("Memory"), gCoreFunction->FindTestModule("Battery"));
   EXPECT_EQ(gCoreFunction->FindTestModule(""), 0u);
+  EXPECT_EQ(emu::TestModuleKeyOf(gCoreFunction->FindTestModule("Battery")), "Battery");
+  EXPECT_EQ(emu::TestModuleKeyOf(12345), "");
   EXPECT_EQ(Run("Memory", 50), 0);
   EXPECT_EQ(Run("Battery", 49), 0);
   EXPECT_TRUE(gRunSeen.empty());
