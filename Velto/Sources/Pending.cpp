@@ -144,8 +144,6 @@ i32 IsLatchet2() {
   return 1;
 }
 
-void FillInTestData(u32, u32 *, TdfPackage *) {}
-
 // ---- Shell.
 // Until the message contents are read, TEXT messages are only stored.
 i32 Do_MSG_TEXT_CATEGORY(u64, char *, HostMessage *) { return 0; }

@@ -33,9 +33,6 @@ i32 IsLatchet2();
 void GetBatteryProperties();
 void GetAdapterProperties();
 
-// Test definitions: attaching tests to devices.
-void FillInTestData(u32 packageCount, u32 *validTestTotal, TdfPackage *packages);
-
 // Shell: GUI, status window, messages, logs, gateway, preferences.
 // Message contents, keys and clicks.
 i32 Do_MSG_TEXT_CATEGORY(u64 pair, char *text, HostMessage *message);

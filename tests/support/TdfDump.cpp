@@ -1,6 +1,10 @@
 #include "TdfDump.h"
 
+#include <algorithm>
 #include <sstream>
+
+#include "Emulator.h"
+#include "ProfileDump.h"
 
 namespace testing_support {
 
@@ -184,6 +188,8 @@ void StringList(std::ostream &out, const char *key, const DialogStringList &list
 
 // The records of the whole file that no package holds.
 void FileRecords(std::ostream &out, const TdfGlobals &t) {
+  if (t.saValidTestTotal) out << "saValidTestTotal=" << t.saValidTestTotal << '\n';
+  if (t.seValidTestTotal) out << "seValidTestTotal=" << t.seValidTestTotal << '\n';
   if (t.customActionCount) {
     out << "customActions:";
     for (u16 i = 0; i < t.customActionCount; ++i) out << ' ' << t.customActionNames[i];
@@ -206,14 +212,47 @@ void FileRecords(std::ostream &out, const TdfGlobals &t) {
   }
 }
 
+void Indexes(std::ostream &out, const char *key, u16 count, const u16 *indexes) {
+  if (!count) return;
+  out << ' ' << key << "=[";
+  for (u16 i = 0; i < count; ++i) out << (i ? "," : "") << indexes[i];
+  out << ']';
+}
+
+// One device record: its device by fixture id, the test module by package
+// key, its tests, and the label fields that are set.
+void DeviceRecord(std::ostream &out, u16 index, const TdfDevice &d) {
+  std::string module = d.testModule ? emu::TestModuleKeyOf(d.testModule) : "none";
+  out << "  device " << index << ' ' << profile_dump::DeviceName(d.deviceHandle)
+      << " module=" << (module.empty() ? "handle" + std::to_string(d.testModule) : module);
+  Indexes(out, "tests", d.validTestCount, d.validTests);
+  Text(out, "label", d.uiCheckboxName);
+  Text(out, "value1", d.propertyValueName1);
+  Text(out, "value2", d.propertyValueName2);
+  Number(out, "composed", d.labelComposed);
+  Number(out, "keepsDefault", d.labelKeepsDefault);
+  Number(out, "modify", d.modify);
+  Number(out, "appendDefault", d.appendDefault);
+  Number(out, "useAsFormat", d.useAsFormatStr);
+  Number(out, "appendFormat", d.appendFormatStr);
+  Number(out, "appendResult", d.appendResult);
+  Text(out, "cStr", d.cStr);
+  Text(out, "formatStr", d.formatStrResult);
+  out << '\n';
+}
+
 void Packages(std::ostream &out, const char *group, const TdfPackage *array, u16 count) {
   for (u16 i = 0; i < count; ++i) {
     const TdfPackage &p = array[i];
     out << group << '[' << p.index << "] " << p.name;
     Text(out, "label", p.uiName.label);
-    out << " tests=" << p.testCount << '\n';
+    out << " tests=" << p.testCount;
+    Number(out, "devices", p.deviceCount);
+    Number(out, "validTests", p.validTestCount);
+    out << '\n';
     PackageDetails(out, p);
     for (u16 t = 0; t < p.testCount; ++t) out << "  " << DumpTest(p.tests[t]) << '\n';
+    for (u16 d = 0; d < p.deviceCount; ++d) DeviceRecord(out, d, p.devices[d]);
   }
 }
 
@@ -246,7 +285,49 @@ std::string DumpTest(const TdfTest &t) {
     if (t.testQueries[i].params.number) out << ' ' << t.testQueries[i].params.number;
     out << '}';
   }
+  // The holding package, set when the test is attached.
+  if (t.deviceGroupCount) out << " package=" << t.packageIndex;
+  Indexes(out, "devices", t.deviceGroupCount, t.deviceGroups);
   return out.str();
+}
+
+std::string DumpAttachment(const TdfGlobals &globals) {
+  std::ostringstream out;
+  for (u16 i = 0; i < globals.saPackageCount; ++i) {
+    const TdfPackage &p = globals.saPackages[i];
+    if (!p.testCount && !p.deviceCount) continue;
+    out << "SA[" << p.index << "] " << p.name << " tests=" << p.testCount;
+    Number(out, "devices", p.deviceCount);
+    Number(out, "validTests", p.validTestCount);
+    out << '\n';
+    for (u16 t = 0; t < p.testCount; ++t) {
+      const TdfTest &test = p.tests[t];
+      out << "  test " << t << " number=" << test.testNumber;
+      if (test.deviceGroupCount) out << " package=" << test.packageIndex;
+      Indexes(out, "devices", test.deviceGroupCount, test.deviceGroups);
+      out << '\n';
+    }
+    for (u16 d = 0; d < p.deviceCount; ++d) DeviceRecord(out, d, p.devices[d]);
+  }
+  if (globals.saValidTestTotal) out << "saValidTestTotal=" << globals.saValidTestTotal << '\n';
+  return out.str();
+}
+
+std::vector<std::string> AttachedTriples(const TdfGlobals &globals) {
+  std::vector<std::string> triples;
+  for (u16 i = 0; i < globals.saPackageCount; ++i) {
+    const TdfPackage &p = globals.saPackages[i];
+    for (u16 d = 0; d < p.deviceCount; ++d)
+      for (u16 e = 0; e < p.devices[d].validTestCount; ++e) {
+        u16 test = p.devices[d].validTests[e];
+        std::string number = test < p.testCount ? std::to_string(p.tests[test].testNumber)
+                                                : "index" + std::to_string(test);
+        triples.push_back(std::string(p.name) + ' ' + number + ' ' +
+                          profile_dump::DeviceName(p.devices[d].deviceHandle));
+      }
+  }
+  std::sort(triples.begin(), triples.end());
+  return triples;
 }
 
 std::string DumpTdf(const TdfGlobals &globals) {

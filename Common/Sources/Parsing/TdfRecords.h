@@ -13,8 +13,12 @@ constexpr u32 kSelectorSize = 1024;
 struct TdfDevice {
   TdfPackage *package;
   TestModule testModule;
+  Control checkBox;  // the test-selection tool's check box of the device
+  i32 checkValue;
+  i32 initialCheckValue;
   Device deviceHandle;  // 2: the pseudo-device of package "Custom"
   u16 validTestCount;
+  u16 validTestCapacity;
   u16 *validTests;  // indexes into the package's tests
   char uiCheckboxName[256];
   char propertyValueName1[256];
@@ -43,6 +47,7 @@ enum : u8 {
 // One TEST line.
 struct TdfTest {
   u16 deviceGroupCount;
+  u16 deviceGroupCapacity;
   u16 *deviceGroups;  // indexes of the package's device records
   DialogSpec preDialog;
   DialogSpec postDialog;
@@ -130,7 +135,7 @@ struct TestTreeNode {
   TestTreeNode *next;   // next sibling
   TestTreeNode *child;  // first child
   TestTreeNode *parent;
-  i32 checkState;  // 0 clear, 1 checked, 2 mixed (-1 counts as mixed)
+  i32 checkState;    // 0 clear, 1 checked, 2 mixed (-1 counts as mixed)
   Control checkBox;  // none in the start-up list
   char label[256];   // start-up list text
 };

@@ -15,6 +15,7 @@
 #include "ShellModelTables.h"
 #include "StatusWindow.h"
 #include "TdfRecords.h"
+#include "TestAttachment.h"
 #include "TestDefinitionLoading.h"
 #include "TestLog.h"
 #include "UnitHelpers.h"
