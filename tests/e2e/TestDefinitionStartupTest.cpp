@@ -48,6 +48,84 @@ TEST(TestDefinitionStartup, ThePlainFileLoadsWhenTheCompressedOneIsMissing) {
   EXPECT_TRUE(Shows(texts, "Setting up windows.")) << run.output;
 }
 
+// Attaching asks the host once for every test of the shipped file with a
+// selector, in package order, never for the "Custom" test, and frees every
+// list it makes: at the end of the boot only the probe's list is open.
+TEST(TestDefinitionStartup, AttachingSearchesOncePerTestAndFreesItsLists) {
+  const std::vector<std::string> selectors = {"Chipset",
+                                              "Nimbet",
+                                              "Display;location:internal",
+                                              "Battery",
+                                              "Battery",
+                                              "MLB",
+                                              "Camera",
+                                              "HardDrive",
+                                              "HardDrive",
+                                              "HardDrive;type:HDD|SSD",
+                                              "Memory",
+                                              "Memory",
+                                              "Motor",
+                                              "MLB",
+                                              "Processor",
+                                              "VideoController",
+                                              "EthernetController",
+                                              "Keyboard",
+                                              "Sensor;type:Temperature",
+                                              "Sensor;type:Current|Voltage|Power",
+                                              "SDCardReader",
+                                              "HCU",
+                                              "Pointer;type:Trackpad"};
+  const struct {
+    const char *machine;
+    Json cableCheckDrives;  // found by "HardDrive;type:HDD|SSD"
+  } cases[] = {
+      {"portable", Json::array({"HardDrive#1"})},
+      {"desktop", Json::array({"HardDrive#1"})},
+      {"workstation", Json::array({"HardDrive#1", "HardDrive#2"})},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.machine);
+    auto run = e2e::RunVelto(e2e::FixtureMachine(c.machine), std::string("attach-") + c.machine,
+                             {"--until", "10"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> searched;
+    for (const Json &search : e2e::Events(run, "find-devices")) {
+      searched.push_back(search["selector"]);
+      EXPECT_EQ(search["status"], 0) << search.dump();
+      if (search["selector"] == "HardDrive;type:HDD|SSD") {
+        EXPECT_EQ(search["devices"], c.cableCheckDrives);
+      }
+    }
+    EXPECT_EQ(searched, selectors);
+    auto probes = e2e::Events(run, "probe");
+    auto ends = e2e::Events(run, "device-lists");
+    ASSERT_EQ(probes.size(), 1u);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["open"], Json::array({probes[0]["list"]}));
+  }
+}
+
+// The fixture can refuse one of those lists: the boot's third is the
+// Chipset test's, after the probe's and the "Custom" test's.
+TEST(TestDefinitionStartup, AListTheHostRefusesLeavesItsTestWithoutDevices) {
+  auto machine = e2e::DeriveMachine("portable", "attach-refused", [](Json &fixture) {
+    fixture["deviceListFailures"] = Json::array({3});
+  });
+  auto run = e2e::RunVelto(machine, "attach-refused", {"--until", "10"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::vector<std::string> console;
+  for (const Json &line : e2e::Events(run, "console")) console.push_back(line["text"]);
+  EXPECT_NE(std::find(console.begin(), console.end(),
+                      "No devices for test 'Chipset Check': no device list"),
+            console.end());
+  auto searches = e2e::Events(run, "find-devices");
+  ASSERT_FALSE(searches.empty());
+  EXPECT_EQ(searches[0]["selector"], "Nimbet");
+  EXPECT_EQ(searches.size(), 22u);
+  EXPECT_EQ(e2e::Events(run, "device-lists").at(0)["open"],
+            Json::array({e2e::Events(run, "probe").at(0)["list"]}));
+}
+
 // A bundle whose only file is a container with a check value that does not
 // fit: the loader reports that, not the later locations' "not found".
 TEST(TestDefinitionStartup, ACorruptFileIsReportedWithItsStatus) {

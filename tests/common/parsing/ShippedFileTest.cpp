@@ -48,9 +48,20 @@ TEST_F(ShippedFileTest, PlainAndCompressedGiveTheSameTests) {
                        "test patterns.\" loop=2\n"),
             std::string::npos)
       << plain;
+  // The virtual memory node is left out; the internal drive's tests 20, 22
+  // and 23 are bound to SATA.
+  EXPECT_NE(plain.find("SA[11] Memory tests=2\n  dontTest type=\"virtual\"\n"), std::string::npos)
+      << plain;
+  EXPECT_NE(plain.find("SA[9] HardDrive label=\"Hard Drive\" tests=3\n  binds=[18]\n"),
+            std::string::npos)
+      << plain;
+  EXPECT_NE(plain.find("SA[18] SATA tests=0\n  boundBy=9 word=\"location\" group=\"internal\" "
+                       "ranges=[20,22:23]\n"),
+            std::string::npos)
+      << plain;
   u32 tests = 0;
   for (u32 i = 0; i < gTDFGlobal->saPackageCount; ++i) tests += gTDFGlobal->saPackages[i].testCount;
-  EXPECT_EQ(tests, 22u);
+  EXPECT_EQ(tests, 24u);
   EXPECT_EQ(TestLog().find("Found"), std::string::npos) << TestLog();
 }
 
