@@ -206,7 +206,7 @@ i32 GetSheltraName(const char *boardId, char *out) {
   const bool fromGateway = g->marketingNamesLoaded && gatewayName[0];
   const bool undefined = fromGateway && gCoreFunction->FindString(gatewayName, "??");
   if (row) {
-    if (fromGateway && undefined) {
+    if (undefined) {
       gCoreFunction->DebugPrint("Undefined Gateway Sheltra name found: %d [%s]\n",
                                 g->marketingNamesLoaded, gatewayName);
       CopyToField(out, kServicePlanNameSize, row->name);

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "IdentityVariants.h"
 #include "MachineIdentity.h"
 #include "ModelRules.h"
 #include "ModelTables.h"
@@ -116,29 +117,6 @@ class MachineIdentityTest : public ::testing::Test {
 };
 
 TEST_F(MachineIdentityTest, EveryBoardARuleReadsIsAnOverrideBoard) {
-  const IdentityVariant *const variants[] = {
-      &kZv6eNameVariant,
-      &kZv3eNameVariant,
-      &kP62NameVariant,
-      &kP71eNameVariant,
-      &kP73eNameVariant,
-      &kP73eSecondNameVariant,
-      &kP64NameVariant,
-      &kSpeedVariant,
-      &kW14cVariant,
-      &kW27Variant,
-      &kW38Variant,
-      &kBluetoothVariant,
-      &kServerVariant,
-      &kSharedServerVariant,
-      &kLogicBoardCodeVariant,
-      &kSpeed200Variant,
-      &kSharedSpeedVariant,
-      &kConfigCodeVariant,
-      &kConfigOrSpeedVariant,
-      &kSecondConfigCodeVariant,
-      &kServerOnlyVariant,
-  };
   testing_support::UseEmulatorHost();
   testing_support::NewToolState();
   auto isOverrideBoard = [](const char *board) {
@@ -146,7 +124,7 @@ TEST_F(MachineIdentityTest, EveryBoardARuleReadsIsAnOverrideBoard) {
     g->boardIdLength = u16(std::strlen(board));
     return NeedBoardIDOverride();
   };
-  for (const IdentityVariant *v : variants) {
+  for (const IdentityVariant *v : kAllIdentityVariants) {
     EXPECT_EQ(isOverrideBoard(v->board), 1) << v->board;
     EXPECT_NE(v->sibling == nullptr, v->servicePlanName == nullptr) << v->board;
   }

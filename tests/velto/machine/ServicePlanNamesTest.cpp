@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "IdentityVariants.h"
 #include "MachineIdentity.h"
 #include "ModelTables.h"
 #include "ProfileTestSupport.h"
@@ -367,30 +368,7 @@ TEST(ServicePlanTable, EveryBoardTheListsNameHasARow) {
     }
   }
   for (u32 i = 0; i < kSheltraMarkerBoardCount; ++i) named.push_back(kSheltraMarkerBoards[i]);
-  const IdentityVariant *const variants[] = {
-      &kZv6eNameVariant,
-      &kZv3eNameVariant,
-      &kP62NameVariant,
-      &kP71eNameVariant,
-      &kP73eNameVariant,
-      &kP73eSecondNameVariant,
-      &kP64NameVariant,
-      &kSpeedVariant,
-      &kW14cVariant,
-      &kW27Variant,
-      &kW38Variant,
-      &kBluetoothVariant,
-      &kServerVariant,
-      &kSharedServerVariant,
-      &kLogicBoardCodeVariant,
-      &kSpeed200Variant,
-      &kSharedSpeedVariant,
-      &kConfigCodeVariant,
-      &kConfigOrSpeedVariant,
-      &kSecondConfigCodeVariant,
-      &kServerOnlyVariant,
-  };
-  for (const IdentityVariant *v : variants) {
+  for (const IdentityVariant *v : kAllIdentityVariants) {
     named.push_back(v->board);
     if (v->sibling) named.push_back(v->sibling);
   }
