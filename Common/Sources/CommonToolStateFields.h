@@ -81,8 +81,22 @@ char testResultText[256];
 char testErrorText[256];
 u32 stopRequested;
 u8 hostTestActive;
+// The last status message's sensor reading, high limit and low limit.
 char currentReadingText[256];
+char statusMessageText2[256];
+char statusMessageText3[256];
 u32 hcuLogCapture;
+// The failing memory modules the memory tests named: slot, part and "slot/part".
+u32 failingDimmCount;
+char failingDimmSlots[13][64];
+char failingDimmParts[13][64];
+char failingDimmNames[13][128];
+// The capture list: finished DATA lines of the controller and battery
+// data-log tests, each NUL-terminated in the text store.
+char *hcuLogLines[2000];
+u32 hcuLogLineCount;
+char hcuLogTextStore[2048000];
+u32 hcuLogTextUsed;
 // The message store: rendered texts of the probe's messages, then of the
 // current host test's, each at most 512 bytes; the lists point into it.
 char messageTextStore[2048000];
@@ -94,6 +108,13 @@ u64 testStartTime;
 u64 elapsedSeconds;
 u64 elapsedMinutes;
 u64 elapsedMinutesShown;
+
+// ---- Shell: the modal dialog, and the plain Shut Down button (Velto makes none)
+Control dialogWindow;
+Control dialogButtons[3];  // answering 1, 2 and 3
+Control dialogTimeoutText;
+i32 dialogAnswer;  // -1 while a dialog waits, 1 to 3 once answered, 0 when none is open
+Control shutdownButton;
 
 // ---- Shell: data collection
 u8 logWriteDisabled;  // neither the data log file nor a gateway could be used at start

@@ -13,6 +13,8 @@ constexpr u64 kVeltoStateSize = 38405080;
 constexpr u32 kHwListEntryCount = 529;
 // The built-in graphics naming slots.
 constexpr u32 kGpuNamingSlotCount = 8;
+// Languages of the battery-consumed dialog's picker.
+constexpr u32 kLanguageCount = 17;
 
 // One outstanding start report: its sequence number and host start time.
 struct TestStartEntry {
@@ -90,11 +92,29 @@ struct VeltoStateFields {
 
   // ---- Configuration display
   ModulePictureRecord modulePictures[kModulePictureCount];
+  // Pictures in load order, and the pictures the arrow keys link.
+  ModulePictureRecord *moduleNavigation[kModulePictureCount];
+  u32 moduleNavigationCount;
+  ModulePictureRecord *moduleArrowList[kModulePictureCount];
+  u32 moduleArrowCount;
+  i32 openModuleNumber;  // pictureIndex + 1 of the open detail window, 0 when none
   Control shutdownPictureButton;
   Control shutdownPictureButtonPressed;
   Control restartPictureButton;
   Control restartPictureButtonPressed;
   Control adapterLines;
+  // The battery-consumed dialog and its language picker; a null picture
+  // entry means the language has none.
+  Control consumedDialog;
+  Control consumedDialogOkButton;
+  Control consumedDialogOkButtonPressed;
+  u8 languageMenuOpen;
+  Control languageItems[kLanguageCount];
+  Control languageExtraItems[kLanguageCount];
+  i32 languageIndex;
+  i32 languageAtOpen;
+  i32 languageHighlightY;
+  Control languageHighlight;
 };
 
 // The record keeps its fixed size whatever fields exist so far.

@@ -39,14 +39,15 @@ constexpr i32 kModulePictureCount = 27;
 struct ModulePictureRecord {
   Control picture;       // the icon on the main screen
   Control detailWindow;  // hidden until opened
-  i32 detailOpen;        // non-zero while the detail window is shown
-  Control okButton;
-  Control okButtonRing;
-  i32 detailX;
-  i32 detailY;
-  ModulePictureRecord *left;
-  ModulePictureRecord *right;
-  ModulePictureRecord *up;
-  ModulePictureRecord *down;
-  ModulePictureId id;
+  u32 detailOpen;        // 1 while the detail window is shown
+  Control closeButton;   // the detail window's OK button
+  Control closeButtonRing;
+  i32 detailWindowX;  // where the detail window is shown
+  i32 detailWindowY;
+  // Arrow-key neighbours.
+  ModulePictureRecord *leftNeighbour;
+  ModulePictureRecord *rightNeighbour;
+  ModulePictureRecord *upNeighbour;
+  ModulePictureRecord *downNeighbour;
+  ModulePictureId pictureIndex;
 };
