@@ -2,7 +2,9 @@
 // the tool volume's GUI folder, and the screen files written at the end of a run.
 //
 // Geometry is relative to the parent; controls are visible when created. The
-// screen size comes from machine.json "screen" {"width", "height"}.
+// screen size comes from machine.json "screen" {"width", "height"}. A call that
+// names a control which does not exist (any more) is journaled and counted;
+// 0 names no control and is never one of those.
 #include "GuiServices.h"
 
 #include <algorithm>
@@ -24,6 +26,12 @@ constexpr u32 kDefaultScreenHeight = 900;
 constexpr u32 kDefaultFontSize = 12;
 constexpr u32 kStartBackground = 0x000000;
 constexpr i32 kStatusNotReady = i32(0x80000006);
+// Where the host puts a 'TXTV' created with position and size 0: from here in
+// its parent, to these margins inside the parent's right and bottom edges.
+constexpr i32 kTextViewLeft = 20;
+constexpr i32 kTextViewTop = 10;
+constexpr i32 kTextViewRightMargin = 20;
+constexpr i32 kTextViewBottomMargin = 122;
 
 // Where a kind's text stands: none (a picture's text is its path), from the
 // top-left, centred, or as a title along the top edge.
@@ -100,6 +108,9 @@ Gui &G() {
   return gui;
 }
 
+// Calls naming a dead control in this run (all boots).
+u64 sDeadHandles = 0;
+
 // Host texts are 8-bit in the host's character set; the journal and
 // screen.txt are UTF-8.
 std::string ToUtf8(const std::string &text) {
@@ -129,6 +140,17 @@ std::string Hex6(u32 rgb) {
 ControlRecord *Find(Control control) {
   auto it = G().controls.find(control);
   return it == G().controls.end() ? nullptr : &it->second;
+}
+
+// The control a service call names; null, journaled and counted when the
+// handle is not 0 and names no control (destroyed, or never made).
+ControlRecord *Named(const char *service, Control control) {
+  ControlRecord *c = Find(control);
+  if (!c && control) {
+    ++sDeadHandles;
+    JournalEvent("gui.deadHandle", {{"service", service}, {"control", control}});
+  }
+  return c;
 }
 
 Json Describe(const ControlRecord &c) { return {{"control", c.id}, {"kind", KindName(c.kind)}}; }
@@ -204,9 +226,10 @@ std::shared_ptr<const Picture> LoadPicture(const char *path, std::string *error)
 }
 
 // The machine's screen size (machine.json "screen", checked when the machine loads).
-void ResetGui(bool) {
+void ResetGui(bool keepPersistent) {
   Gui &gui = G();
   gui = Gui{};
+  if (!keepPersistent) sDeadHandles = 0;
   const Json &screen = State().machine.fixture.value("screen", Json::object());
   gui.screenWidth = screen.value("width", kDefaultScreenWidth);
   gui.screenHeight = screen.value("height", kDefaultScreenHeight);
@@ -280,7 +303,7 @@ Control CreateControl(Control parent, u32 kind, i64 flagsOrValue, i32 x, i32 y, 
   const KindStyle *style = FindKind(kind);
   if (!gui.open) return refuse("GUI not open");
   if (!style) return refuse("unknown control kind");
-  if (parent && !Find(parent)) return refuse("no such parent");
+  if (parent && !Named("CreateControl", parent)) return refuse("no such parent");
   if (font && !gui.fonts.count(font)) return refuse("no such font");
   if (width < 0 || height < 0) return refuse("negative size");
   ControlRecord c;
@@ -288,6 +311,17 @@ Control CreateControl(Control parent, u32 kind, i64 flagsOrValue, i32 x, i32 y, 
     std::string error;
     c.picture = LoadPicture(caption.c_str(), &error);
     if (!c.picture) return refuse(error);
+  }
+  if (kind == kControlTextView && parent && !x && !y && !width && !height) {
+    const ControlRecord &p = *Find(parent);
+    x = kTextViewLeft;
+    y = kTextViewTop;
+    width = std::max(0, p.width - kTextViewLeft - kTextViewRightMargin);
+    height = std::max(0, p.height - kTextViewTop - kTextViewBottomMargin);
+    request["x"] = x;
+    request["y"] = y;
+    request["width"] = width;
+    request["height"] = height;
   }
   c.id = NewHandle();
   c.parent = parent;
@@ -316,7 +350,7 @@ void DestroyTree(Control control) {
 }
 
 i32 DestroyControl(Control control) {
-  ControlRecord *c = Find(control);
+  ControlRecord *c = Named("DestroyControl", control);
   if (!c) return i32(kStatusNotFound);
   Journal("gui.destroy", *c);
   auto &siblings = c->parent ? Find(c->parent)->children : G().roots;
@@ -326,7 +360,7 @@ i32 DestroyControl(Control control) {
 }
 
 i32 SetShown(Control control, bool shown) {
-  ControlRecord *c = Find(control);
+  ControlRecord *c = Named(shown ? "ShowControl" : "HideControl", control);
   if (!c) return i32(kStatusNotFound);
   if (c->shown != shown) Journal(shown ? "gui.show" : "gui.hide", *c);
   c->shown = shown;
@@ -336,7 +370,7 @@ i32 ShowControl(Control control) { return SetShown(control, true); }
 i32 HideControl(Control control) { return SetShown(control, false); }
 
 i32 MoveControl(Control control, i32 x, i32 y) {
-  ControlRecord *c = Find(control);
+  ControlRecord *c = Named("MoveControl", control);
   if (!c) return i32(kStatusNotFound);
   c->x = x;
   c->y = y;
@@ -345,7 +379,7 @@ i32 MoveControl(Control control, i32 x, i32 y) {
 }
 
 i32 ResizeControl(Control control, i32 width, i32 height) {
-  ControlRecord *c = Find(control);
+  ControlRecord *c = Named("ResizeControl", control);
   if (!c) return i32(kStatusNotFound);
   if (width < 0 || height < 0) return kStatusInvalidParameter;
   c->width = width;
@@ -355,7 +389,7 @@ i32 ResizeControl(Control control, i32 width, i32 height) {
 }
 
 i32 SetControlText(Control control, const char *text) {
-  ControlRecord *c = Find(control);
+  ControlRecord *c = Named("SetControlText", control);
   if (!c) return i32(kStatusNotFound);
   c->text = text ? text : "";
   Journal("gui.text", *c, {{"text", ToUtf8(c->text)}});
@@ -363,7 +397,7 @@ i32 SetControlText(Control control, const char *text) {
 }
 
 i32 GetControlText(Control control, char *text, u32 size) {
-  ControlRecord *c = Find(control);
+  ControlRecord *c = Named("GetControlText", control);
   if (!c) return i32(kStatusNotFound);
   if (!text || !size) return i32(kStatusBufferTooSmall);
   size_t n = std::min<size_t>(c->text.size(), size - 1);
@@ -373,7 +407,7 @@ i32 GetControlText(Control control, char *text, u32 size) {
 }
 
 i32 AppendControlText(Control control, const char *text) {
-  ControlRecord *c = Find(control);
+  ControlRecord *c = Named("AppendControlText", control);
   if (!c) return i32(kStatusNotFound);
   c->text += text ? text : "";
   Journal("gui.append", *c, {{"text", ToUtf8(text ? text : "")}});
@@ -381,7 +415,7 @@ i32 AppendControlText(Control control, const char *text) {
 }
 
 i32 SetControlValue(Control control, i64 value) {
-  ControlRecord *c = Find(control);
+  ControlRecord *c = Named("SetControlValue", control);
   if (!c) return i32(kStatusNotFound);
   c->value = value;
   Journal("gui.value", *c, {{"value", value}});
@@ -389,12 +423,12 @@ i32 SetControlValue(Control control, i64 value) {
 }
 
 i64 GetControlValue(Control control) {
-  ControlRecord *c = Find(control);
+  ControlRecord *c = Named("GetControlValue", control);
   return c ? c->value : 0;
 }
 
 i32 SetControlMaximum(Control control, i64 maximum) {
-  ControlRecord *c = Find(control);
+  ControlRecord *c = Named("SetControlMaximum", control);
   if (!c) return i32(kStatusNotFound);
   c->maximum = maximum;
   Journal("gui.maximum", *c, {{"maximum", maximum}});
@@ -402,7 +436,7 @@ i32 SetControlMaximum(Control control, i64 maximum) {
 }
 
 i32 SetControlTextColor(Control control, u32 rgb) {
-  ControlRecord *c = Find(control);
+  ControlRecord *c = Named("SetControlTextColor", control);
   if (!c) return i32(kStatusNotFound);
   c->textColour = rgb & 0xFFFFFF;
   Journal("gui.textColour", *c, {{"rgb", Hex6(rgb)}});
@@ -415,14 +449,14 @@ i32 SetControlBackColor(Control control, u32 rgb) {
     JournalEvent("gui.background", {{"rgb", Hex6(rgb)}});
     return 0;
   }
-  ControlRecord *c = Find(control);
+  ControlRecord *c = Named("SetControlBackColor", control);
   if (!c) return i32(kStatusNotFound);
   c->backColour = rgb & 0xFFFFFF;
   Journal("gui.backColour", *c, {{"rgb", Hex6(rgb)}});
   return 0;
 }
 
-u32 IsControlEnabled(Control control) { return Find(control) ? 1 : 0; }
+u32 IsControlEnabled(Control control) { return Named("IsControlEnabled", control) ? 1 : 0; }
 
 i32 EnableScreenUpdates(u32 enable) {
   bool on = enable != 0;
@@ -572,6 +606,8 @@ void DrawTree(Picture &screen, TextFaces &faces, const std::vector<Control> &ids
 }
 
 }  // namespace
+
+u64 DeadHandleCount() { return sDeadHandles; }
 
 std::string KindName(u32 kind) {
   std::string name;

@@ -23,6 +23,9 @@ struct ControlView {
 bool InspectControl(Control control, ControlView *out);
 // The first visible control in screen order whose kind (0: any) and text match; 0 if none.
 Control FindVisibleControl(u32 kind, const std::string &text);
+// GUI calls in this run (every boot) that named a control which does not
+// exist (any more); each is journaled as gui.deadHandle.
+u64 DeadHandleCount();
 // "WIN_" for a four-character code.
 std::string KindName(u32 kind);
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Emulator.h"
+#include "GuiServices.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ void PrintSummary(const emu::Machine &machine, const std::vector<emu::BootOutcom
   std::printf("  boots: %zu, virtual time %.3f s (machine clock %s)\n", outcomes.size(),
               s.virtualSeconds,
               emu::DateTimeText(emu::DateTimeFromSeconds(emu::HostSeconds())).c_str());
+  std::printf("  dead control handles: %llu\n", (unsigned long long)emu::DeadHandleCount());
   std::printf("  journal:     %s\n", (out / "journal.jsonl").c_str());
   std::printf("  screen:      %s\n", (out / "screen.txt").c_str());
   std::printf("  tool volume: %s\n", emu::ToolVolumeRoot().c_str());

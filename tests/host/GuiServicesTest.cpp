@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "GuiServices.h"
 #include "ToolTestSupport.h"
@@ -108,6 +109,91 @@ TEST_F(GuiTest, GeometryIsRelativeToTheParent) {
   EXPECT_NE(T()->ShowControl(box), 0);
   EXPECT_EQ(T()->IsControlEnabled(box), 0u);
   EXPECT_EQ(T()->IsControlEnabled(0), 0u);
+}
+
+TEST_F(GuiTest, CallsNamingADeadControlAreJournaledAndCounted) {
+  Open();
+  char text[8];
+  const struct {
+    const char *service;
+    std::function<void(Control)> call;
+  } cases[] = {
+      {"CreateControl",
+       [](Control c) { T()->CreateControl(c, kControlStatic, 0, 0, 0, 1, 1, 0, ""); }},
+      {"DestroyControl", [](Control c) { T()->DestroyControl(c); }},
+      {"ShowControl", [](Control c) { T()->ShowControl(c); }},
+      {"HideControl", [](Control c) { T()->HideControl(c); }},
+      {"MoveControl", [](Control c) { T()->MoveControl(c, 1, 1); }},
+      {"ResizeControl", [](Control c) { T()->ResizeControl(c, 1, 1); }},
+      {"SetControlText", [](Control c) { T()->SetControlText(c, "x"); }},
+      {"GetControlText", [&](Control c) { T()->GetControlText(c, text, sizeof text); }},
+      {"AppendControlText", [](Control c) { T()->AppendControlText(c, "x"); }},
+      {"SetControlValue", [](Control c) { T()->SetControlValue(c, 1); }},
+      {"GetControlValue", [](Control c) { T()->GetControlValue(c); }},
+      {"SetControlMaximum", [](Control c) { T()->SetControlMaximum(c, 1); }},
+      {"SetControlTextColor", [](Control c) { T()->SetControlTextColor(c, 0); }},
+      {"SetControlBackColor", [](Control c) { T()->SetControlBackColor(c, 0); }},
+      {"IsControlEnabled", [](Control c) { T()->IsControlEnabled(c); }},
+  };
+  u64 count = 0;
+  for (const auto &c : cases) {
+    c.call(Make(0, kControlStatic, 0, 0, 10, 10, "alive"));  // nothing journaled
+    Control window = Make(0, kControlWindow, 0, 0, 100, 100, "W");
+    Control child = Make(window, kControlStatic, 0, 0, 10, 10, "child");
+    EXPECT_EQ(emu::DeadHandleCount(), count) << c.service;
+    T()->DestroyControl(window);  // the child goes with it
+    c.call(child);
+    ASSERT_EQ(emu::DeadHandleCount(), ++count) << c.service;
+    emu::Json dead = JournalOf("gui.deadHandle").back();
+    EXPECT_EQ(dead["service"], c.service);
+    EXPECT_EQ(dead["control"], child) << c.service;
+    c.call(424242);  // never made
+    EXPECT_EQ(emu::DeadHandleCount(), ++count) << c.service;
+    EXPECT_EQ(JournalOf("gui.deadHandle").back()["control"], 424242) << c.service;
+    c.call(0);  // names no control
+    EXPECT_EQ(emu::DeadHandleCount(), count) << c.service;
+  }
+  EXPECT_EQ(JournalOf("gui.deadHandle").size(), count);
+  Boot(testing_support::MinimalMachineFixture());
+  EXPECT_EQ(emu::DeadHandleCount(), 0u);  // counted per run
+}
+
+TEST_F(GuiTest, ATextViewOfPositionAndSizeZeroIsPlacedInItsParent) {
+  Open();
+  const struct {
+    const char *name;
+    u32 kind;
+    i32 parentWidth, parentHeight;           // 0: no parent
+    i32 x, y, w, h;                          // asked for
+    i32 placedX, placedY, placedW, placedH;  // absolute; the parent stands at (400, 160)
+  } cases[] = {
+      {"in a 480 x 480 dialog", kControlTextView, 480, 480, 0, 0, 0, 0, 420, 170, 440, 348},
+      {"in a 480 x 160 dialog", kControlTextView, 480, 160, 0, 0, 0, 0, 420, 170, 440, 28},
+      {"a parent too small leaves it empty", kControlTextView, 30, 100, 0, 0, 0, 0, 420, 170, 0, 0},
+      {"a given place is kept", kControlTextView, 480, 480, 5, 6, 100, 50, 405, 166, 100, 50},
+      {"a given position with size 0 is kept", kControlTextView, 480, 480, 5, 6, 0, 0, 405, 166, 0,
+       0},
+      {"a view without a parent keeps 0", kControlTextView, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"other kinds keep 0", kControlStatic, 480, 480, 0, 0, 0, 0, 400, 160, 0, 0},
+  };
+  for (const auto &c : cases) {
+    Control parent =
+        c.parentWidth ? Make(0, kControlWindow, 400, 160, c.parentWidth, c.parentHeight, "W") : 0;
+    Control view = Make(parent, c.kind, c.x, c.y, c.w, c.h);
+    emu::ControlView v = View(view);
+    EXPECT_EQ(v.x, c.placedX) << c.name;
+    EXPECT_EQ(v.y, c.placedY) << c.name;
+    EXPECT_EQ(v.width, c.placedW) << c.name;
+    EXPECT_EQ(v.height, c.placedH) << c.name;
+    if (parent) T()->DestroyControl(parent);
+  }
+  // The journal shows where the view was placed, relative to its parent.
+  emu::Json first = JournalOf("gui.create").at(1);
+  EXPECT_EQ(first["kind"], "TXTV");
+  EXPECT_EQ(first["x"], 20);
+  EXPECT_EQ(first["y"], 10);
+  EXPECT_EQ(first["width"], 440);
+  EXPECT_EQ(first["height"], 348);
 }
 
 TEST_F(GuiTest, CreationRefusals) {

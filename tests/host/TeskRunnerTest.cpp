@@ -87,6 +87,7 @@ TEST_F(TeskRunner, ARunLeavesItsJournalScreenAndVolume) {
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("machine portable"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("boot 1: "), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("  dead control handles: 0\n"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find((out / "journal.jsonl").string()), std::string::npos);
   EXPECT_TRUE(emu::fs::exists(out / "screen.txt"));
   EXPECT_TRUE(emu::fs::is_directory(out / "volume" / "Velto.dmod" / "Contents"));
