@@ -4,7 +4,6 @@
 
 #include "CapabilityRules.h"
 #include "DeviceLookups.h"
-#include "Dialogs.h"
 #include "ModelTables.h"
 #include "TdfRecords.h"
 #include "TextFields.h"
@@ -151,17 +150,6 @@ i32 Do_MSG_TEXT_CATEGORY(u64, char *, HostMessage *) { return 0; }
 // Until keys and clicks act, they are ignored.
 void DoKeyDownEvent(HostMessage *, i32 *, i32 *) {}
 void DoControlEvent(HostMessage *, i32 *, i32 *) {}
-// Until the dialog is built, a click on one of its buttons or Return answers it.
-void AnswerDialog(i32 answer) {
-  if (g->dialogAnswer != -1) return;
-  gCoreFunction->DestroyControl(g->dialogWindow);
-  g->dialogWindow = 0;
-  g->dialogAnswer = answer;
-}
-void HandleDialogButtonPushed(Control button) {
-  for (i32 i = 0; i < 3; ++i)
-    if (button && button == g->dialogButtons[i]) AnswerDialog(i + 1);
-}
 
 // Until the diagnostics profile is built, it is empty.
 u32 CreateDiagProfile() {
