@@ -125,7 +125,8 @@ u64 HostSeconds();
 constexpr u64 kClockStepMillis = 1;
 // Queues a message for delivery in a later pump; the payload is copied and the
 // copy's address set in the delivered record. A 0 timestamp is set to now.
-void QueueMessage(const HostMessage &message, std::vector<u8> payload);
+// Answers the message's serial number, unique within the run and never 0.
+u64 QueueMessage(const HostMessage &message, std::vector<u8> payload);
 // Delivers the messages queued so far (filter, then handler when the filter
 // passes), in queue order. Does nothing past the nesting depth of 8. Answers
 // true when a handler answered 0x80000015 during this call.
@@ -135,6 +136,8 @@ u64 StopRequestCount();
 // The message the filter or handler is being called with now (the innermost
 // delivery), or null outside delivery.
 const HostMessage *DeliveringMessage();
+// The serial number QueueMessage gave that message; 0 outside delivery.
+u64 DeliveringMessageSerial();
 constexpr int kMaxPumpDepth = 8;
 // Called by every ProcessEvents before delivery (scripted input, device changes).
 using PumpHook = void (*)();

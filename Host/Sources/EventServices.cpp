@@ -21,11 +21,13 @@ struct Registration {
 struct Queued {
   HostMessage message;
   std::vector<u8> payload;
+  u64 serial;
 };
 
 std::vector<Registration> sRegistrations;
 std::deque<Queued> sQueue;
 u64 sStopRequests = 0;
+u64 sLastSerial = 0;
 
 std::vector<PumpHook> &PumpHooks() {
   static std::vector<PumpHook> hooks;
@@ -38,9 +40,9 @@ struct DepthGuard {
 };
 
 // The messages being delivered, innermost last (GetKeys reads the key event's).
-std::vector<const HostMessage *> sDelivering;
+std::vector<const Queued *> sDelivering;
 struct DeliveringGuard {
-  explicit DeliveringGuard(const HostMessage *message) { sDelivering.push_back(message); }
+  explicit DeliveringGuard(const Queued *entry) { sDelivering.push_back(entry); }
   ~DeliveringGuard() { sDelivering.pop_back(); }
 };
 
@@ -78,10 +80,11 @@ void ResetEvents(bool) {
 
 }  // namespace
 
-void QueueMessage(const HostMessage &message, std::vector<u8> payload) {
-  Queued entry{message, std::move(payload)};
+u64 QueueMessage(const HostMessage &message, std::vector<u8> payload) {
+  Queued entry{message, std::move(payload), ++sLastSerial};
   if (!entry.message.timestamp) entry.message.timestamp = u32(HostSeconds());
   sQueue.push_back(std::move(entry));
+  return sLastSerial;
 }
 
 bool DeliverPending() {
@@ -94,7 +97,7 @@ bool DeliverPending() {
     sQueue.pop_front();
     entry.message.payloadLength = u32(entry.payload.size());
     entry.message.payload = entry.payload.empty() ? 0 : u64(uintptr_t(entry.payload.data()));
-    DeliveringGuard delivering(&entry.message);
+    DeliveringGuard delivering(&entry);
     // A handler may remove registrations, so walk by handle, not by iterator.
     std::vector<u64> handles;
     for (const auto &r : sRegistrations) handles.push_back(r.handle);
@@ -117,8 +120,10 @@ bool DeliverPending() {
 u64 StopRequestCount() { return sStopRequests; }
 
 const HostMessage *DeliveringMessage() {
-  return sDelivering.empty() ? nullptr : sDelivering.back();
+  return sDelivering.empty() ? nullptr : &sDelivering.back()->message;
 }
+
+u64 DeliveringMessageSerial() { return sDelivering.empty() ? 0 : sDelivering.back()->serial; }
 
 void RegisterPumpHook(PumpHook hook) { PumpHooks().push_back(hook); }
 

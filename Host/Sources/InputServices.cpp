@@ -6,9 +6,11 @@
 // and is queued as a GUI_ message inside ProcessEvents. A click waits until
 // the control it names is visible; a click on a check box toggles its value
 // before the message goes out. While a key-down is being delivered, GetKeys
-// answers its chord, modifiers first; at any other time no key is held.
+// answers its chord, modifiers first (after the entry's "emptyReads" calls
+// that answer none); at any other time no key is held.
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "Emulator.h"
 #include "GuiServices.h"
@@ -48,12 +50,15 @@ struct InputEntry {
   ScreenState after;
   u64 delayMillis = 0;
   std::vector<u8> keys;  // a chord, modifiers first; empty for a click
+  u32 emptyReads = 0;    // GetKeys calls that answer no key before the chord
   ScreenState click;     // the control clicked
 };
 
 std::vector<InputEntry> sEntries;
 size_t sNext = 0;
 i64 sStateSeenMillis = -1;  // when the next entry's screen state was first seen
+// Empty reads still owed, by the serial number of the queued key-down.
+std::map<u64, u32> sEmptyReadsLeft;
 
 u8 ParseKey(const Json &key, const std::string &where) {
   if (key.is_number_unsigned() && key.get<u64>() <= 0xFF) return u8(key.get<u64>());
@@ -103,6 +108,13 @@ InputEntry ParseEntry(const Json &fixture, const std::string &where) {
   } else {
     entry.click = ParseControl(fixture["click"], "text", where + ".click");
   }
+  if (fixture.contains("emptyReads")) {
+    const Json &reads = fixture["emptyReads"];
+    if (!hasKeys) ScriptError(where, "\"emptyReads\" belongs to a \"keys\" entry");
+    if (!reads.is_number_integer() || reads.get<i64>() < 0 || reads.get<i64>() > 0xFFFFFFFF)
+      ScriptError(where, "\"emptyReads\" must be a count, 0 or more");
+    entry.emptyReads = u32(reads.get<i64>());
+  }
   return entry;
 }
 
@@ -110,6 +122,7 @@ void ResetInput(bool) {
   sEntries.clear();
   sNext = 0;
   sStateSeenMillis = -1;
+  sEmptyReadsLeft.clear();
   const Json &fixture = State().machine.fixture;
   const Json &input = fixture.value("input", Json::array());
   if (!input.is_array()) ScriptError("input", "must be a list");
@@ -164,7 +177,8 @@ void Send(const InputEntry &entry, Control clicked) {
     JournalEvent("input.click",
                  {{"entry", entry.where}, {"control", clicked}, {"text", entry.click.text}});
   }
-  QueueMessage(message, std::move(payload));
+  u64 serial = QueueMessage(message, std::move(payload));
+  if (entry.emptyReads) sEmptyReadsLeft[serial] = entry.emptyReads;
 }
 
 void PumpInput() {
@@ -186,6 +200,11 @@ i32 GetKeys(u8 keys[8], u32 *count) {
   if (!message || message->category != kCategoryGui || message->code != kCodeKeyDown ||
       !message->payload)
     return 0;
+  auto owed = sEmptyReadsLeft.find(DeliveringMessageSerial());
+  if (owed != sEmptyReadsLeft.end()) {
+    if (--owed->second == 0) sEmptyReadsLeft.erase(owed);
+    return 0;
+  }
   u32 n = std::min<u32>(message->payloadLength, kMaxChordKeys);
   std::memcpy(keys, reinterpret_cast<const void *>(uintptr_t(message->payload)), n);
   *count = n;

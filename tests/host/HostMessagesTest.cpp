@@ -103,9 +103,11 @@ struct Delivered {
   std::vector<u8> keys;
   i64 value;  // the clicked control's value as the handler saw it
   u64 millis;
+  std::vector<size_t> counts;  // how many keys each GetKeys call answered
 };
 std::vector<Delivered> gDelivered;
 int gPumpInsideFirstKey;
+int gReadsPerKeyDown;  // GetKeys calls per key-down; the last call's keys are kept
 
 std::vector<u8> HeldKeys() {
   u8 keys[8];
@@ -115,14 +117,17 @@ std::vector<u8> HeldKeys() {
 }
 
 i32 RecordingHandler(HostMessage *message) {
-  Delivered d{message->code, message->parameter, {}, 0, emu::State().virtualMillis};
-  if (message->code == kCodeKeyDown) d.keys = HeldKeys();
+  Delivered d{message->code, message->parameter, {}, 0, emu::State().virtualMillis, {}};
+  for (int i = 0; message->code == kCodeKeyDown && i < gReadsPerKeyDown; ++i) {
+    d.keys = HeldKeys();
+    d.counts.push_back(d.keys.size());
+  }
   if (message->code == kCodeControl) d.value = gCoreFunction->GetControlValue(message->parameter);
   gDelivered.push_back(d);
   if (message->code == kCodeKeyDown && gPumpInsideFirstKey-- == 1) {
     gCoreFunction->ProcessEvents();
     // Back in the outer key-down, its own keys are held again.
-    gDelivered.push_back({0, 0, HeldKeys(), 0, 0});
+    gDelivered.push_back({0, 0, HeldKeys(), 0, 0, {}});
   }
   return 0;
 }
@@ -135,6 +140,7 @@ class ScriptedInputTest : public ::testing::Test {
     testing_support::BootTestMachine(fixture);
     gDelivered.clear();
     gPumpInsideFirstKey = 0;
+    gReadsPerKeyDown = 1;
     u64 registration;
     ASSERT_EQ(gCoreFunction->InstallMessageHandler(nullptr, RecordingHandler, &registration), 0);
   }
@@ -170,6 +176,20 @@ TEST_F(ScriptedInputTest, InputReachesAHandlerThatPumpsInsideAKeyDown) {
   EXPECT_EQ(gDelivered[0].keys, (std::vector<u8>{0x15}));
   EXPECT_EQ(gDelivered[1].keys, (std::vector<u8>{0xE1, 0x20}));
   EXPECT_EQ(gDelivered[2].keys, (std::vector<u8>{0x15}));
+}
+
+TEST_F(ScriptedInputTest, EmptyReadsAnswerNoKeysBeforeTheChordForTheirEntryOnly) {
+  Boot({{{"keys", {"Shift", "3"}}, {"emptyReads", 2}},
+        {{"keys", {"Return"}}, {"emptyReads", 5}},
+        {{"keys", {"r"}}, {"emptyReads", 0}}});
+  gReadsPerKeyDown = 4;
+  gCoreFunction->ProcessEvents();
+  ASSERT_EQ(gDelivered.size(), 3u);
+  EXPECT_EQ(gDelivered[0].counts, (std::vector<size_t>{0, 0, 2, 2}));
+  EXPECT_EQ(gDelivered[0].keys, (std::vector<u8>{0xE1, 0x20}));
+  // Reads still owed when the handler is done are not carried to the next entry.
+  EXPECT_EQ(gDelivered[1].counts, (std::vector<size_t>{0, 0, 0, 0}));
+  EXPECT_EQ(gDelivered[2].counts, (std::vector<size_t>{1, 1, 1, 1}));
 }
 
 TEST_F(ScriptedInputTest, ClicksWaitForTheirScreenStateAndTheirControl) {
@@ -216,10 +236,13 @@ TEST_F(ScriptedInputTest, EntriesBelongToTheirBoot) {
 }
 
 TEST_F(ScriptedInputTest, BadEntriesAreRefusedWithTheirPlace) {
-  for (const emu::Json &input : {emu::Json{{{"keys", {"F13"}}}}, emu::Json{{{"at", 1}}},
-                                 emu::Json{{{"click", {{"text", "x"}}}, {"keys", {"a"}}}},
-                                 emu::Json{{{"click", {{"text", "x"}, {"kind", "BUTTON"}}}}},
-                                 emu::Json{{{"keys", {"a"}}, {"at", -1}}}}) {
+  for (const emu::Json &input :
+       {emu::Json{{{"keys", {"F13"}}}}, emu::Json{{{"at", 1}}},
+        emu::Json{{{"click", {{"text", "x"}}}, {"keys", {"a"}}}},
+        emu::Json{{{"click", {{"text", "x"}, {"kind", "BUTTON"}}}}},
+        emu::Json{{{"keys", {"a"}}, {"at", -1}}}, emu::Json{{{"keys", {"a"}}, {"emptyReads", -1}}},
+        emu::Json{{{"keys", {"a"}}, {"emptyReads", 1.5}}},
+        emu::Json{{{"click", {{"text", "x"}}}, {"emptyReads", 1}}}}) {
     emu::Json fixture = testing_support::MinimalMachineFixture();
     fixture["input"] = input;
     try {
