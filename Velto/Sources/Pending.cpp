@@ -147,10 +147,6 @@ i32 IsLatchet2() {
 // ---- Shell.
 // Until the message contents are read, TEXT messages are only stored.
 i32 Do_MSG_TEXT_CATEGORY(u64, char *, HostMessage *) { return 0; }
-// Until keys and clicks act, they are ignored.
-void DoKeyDownEvent(HostMessage *, i32 *, i32 *) {}
-void DoControlEvent(HostMessage *, i32 *, i32 *) {}
-
 // Until the diagnostics profile is built, it is empty.
 u32 CreateDiagProfile() {
   g->profileText[0] = 0;
@@ -169,6 +165,8 @@ void FillInHwConfig() {}
 void FillInSWConfig() {}
 void CleanupSpecWindows() {}
 void ShowNoWarrantyDialog(i32) {}
+// Until the hardware panel exists, there is nothing to open.
+i32 DoEarlyHWInfoWindow(i32, Control) { return 0; }
 void UpdateFanSettings() {}
 void UpdateBatteryValues() {}
 void UpdateSensorSettings() {}

@@ -34,10 +34,8 @@ void GetBatteryProperties();
 void GetAdapterProperties();
 
 // Shell: GUI, status window, messages, logs, gateway, preferences.
-// Message contents, keys and clicks.
+// Message contents.
 i32 Do_MSG_TEXT_CATEGORY(u64 pair, char *text, HostMessage *message);
-void DoKeyDownEvent(HostMessage *message, i32 *handled, i32 *result);
-void DoControlEvent(HostMessage *message, i32 *handled, i32 *result);
 i32 InitPreferences(Control parent, i32 x, i32 y);
 void DoDebugRestartShutdown();
 
@@ -52,6 +50,8 @@ void FillInHwConfig();
 void FillInSWConfig();
 void CleanupSpecWindows();
 void ShowNoWarrantyDialog(i32 kind);
+// 1 when the key or click opened the Hardware Specifications window, else 0.
+i32 DoEarlyHWInfoWindow(i32 key, Control control);
 void UpdateFanSettings();
 void UpdateBatteryValues();
 void UpdateSensorSettings();

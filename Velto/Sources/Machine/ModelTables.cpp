@@ -5,6 +5,9 @@
 #include "ModelRules.h"
 #include "ToolState.h"
 
+// The board of the Kova14,2; the shell's memory warning chords name it too.
+constexpr char kBoardKova14_2[] = "Vek-2B7D4F61A08C3E95";
+
 namespace {
 
 // ---- Boards
@@ -36,7 +39,6 @@ constexpr char kBoardTarNex3_1[] = "Vek-F0A2C4E6";
 // that model's newer machines.
 constexpr char kBoardTarNex5_1Late[] = "Vek-E51C9A3D7F0B2468";
 constexpr char kBoardTarNex5_1Newer[] = "Vek-2A2BED27A584D21B";
-constexpr char kBoardKova14_2[] = "Vek-2B7D4F61A08C3E95";
 
 }  // namespace
 

@@ -12,6 +12,9 @@ struct BoardList {
   u32 count;
 };
 
+// Board identifiers that lists outside this file name as well.
+extern const char kBoardKova14_2[];
+
 // 1 when the machine's board identifier is one of the list's.
 u8 BoardInBoardList(const BoardList &list);
 // 1 when the machine's model identifier begins with family (over its length).

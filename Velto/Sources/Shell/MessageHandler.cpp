@@ -3,6 +3,7 @@
 #include "Colours.h"
 #include "DataLog.h"
 #include "GatewayClient.h"
+#include "Keys.h"
 #include "Pending.h"
 #include "StatusWindow.h"
 #include "TestLog.h"

@@ -1,4 +1,5 @@
-// Model data of Velto's shell: the board lists its start-up sequence consults.
+// Model data of Velto's shell: the board lists its start-up sequence and its
+// key handler consult.
 #pragma once
 
 #include "TeskTypes.h"
@@ -7,3 +8,6 @@
 extern const char *const kBoardsWithoutStatusLightCall[2];
 // Boards that get the "os_version" NVRAM variable at the end of the run.
 extern const char *const kBoardsWithOsVersionVariable[1];
+// Boards whose Command+Control 'c' and 's' chords clear and set the memory
+// warning firmware variables.
+extern const char *const kBoardsWithMemoryWarningChords[1];
