@@ -24,7 +24,11 @@ constexpr i32 kGetKeysTries = 4;
 constexpr u32 kMaxHeldKeys = 8;
 constexpr u32 kQuietDebugLevel = 3;
 constexpr i32 kDialogWaiting = -1;
+#if TOOL_PEXA
+constexpr char kBootFile[] = "/Pexa/boot.efi";
+#else
 constexpr char kBootFile[] = "/Velto/boot.efi";
+#endif
 constexpr u32 kPictureButtonPressMs = 250;
 
 // The memory warning flags of the 'c' and 's' chords, in the firmware namespace.
