@@ -7,6 +7,7 @@
 
 #include "DialogRecords.h"
 #include "Dialogs.h"
+#include "MessageHandler.h"
 #include "ShellTestSupport.h"
 
 namespace {
@@ -328,6 +329,39 @@ TEST_F(DialogsTest, ReturnAnswersOneWhichIsAbortInTheThreeButtonTypes) {
     ASSERT_EQ(seen.buttons.size(), 3u) << type;
     EXPECT_EQ(seen.buttons[0].text, "Abort") << type;
   }
+}
+
+// Through the tool's own handler, as the technician answers: the Return key
+// (read with GetKeys) and a click on a button of the dialog.
+TEST_F(DialogsTest, TheKeyAndControlHandlersAnswerThroughTheHostPump) {
+  ASSERT_EQ(Install_TESK_Handler(), 0);
+  struct Case {
+    const char *name;
+    bool click;  // else the Return key
+    i32 answer;
+  } const cases[] = {{"Return answers Abort", false, 1}, {"a click on Pass", true, 2}};
+  for (const Case &c : cases) {
+    gOnNextPump = [&c] {
+      HostMessage message{};
+      message.category = kCategoryGui;
+      std::vector<u8> keys;
+      if (c.click) {
+        message.code = kCodeControl;
+        message.parameter = emu::FindVisibleControl(kControlButton, "Pass");
+      } else {
+        message.code = kCodeKeyDown;
+        keys = {0x28};
+      }
+      emu::QueueMessage(message, std::move(keys));
+    };
+    EXPECT_EQ(
+        CreateDialogWindow(kDialogAbortPassFail, "Go on?", "Battery", nullptr, nullptr, nullptr),
+        c.answer)
+        << c.name;
+    EXPECT_EQ(g->dialogWindow, 0u) << c.name;
+    EXPECT_EQ(g->dialogAnswer, 0) << c.name;
+  }
+  UnInstall_TESK_Handler();
 }
 
 TEST_F(DialogsTest, AnswersCountOnlyWhileADialogWaits) {
