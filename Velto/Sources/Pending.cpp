@@ -145,8 +145,6 @@ i32 IsLatchet2() {
 }
 
 // ---- Shell.
-// Until the message contents are read, TEXT messages are only stored.
-i32 Do_MSG_TEXT_CATEGORY(u64, char *, HostMessage *) { return 0; }
 // Until the diagnostics profile is built, it is empty.
 u32 CreateDiagProfile() {
   g->profileText[0] = 0;

@@ -34,8 +34,6 @@ void GetBatteryProperties();
 void GetAdapterProperties();
 
 // Shell: GUI, status window, messages, logs, gateway, preferences.
-// Message contents.
-i32 Do_MSG_TEXT_CATEGORY(u64 pair, char *text, HostMessage *message);
 i32 InitPreferences(Control parent, i32 x, i32 y);
 void DoDebugRestartShutdown();
 

@@ -4,6 +4,7 @@
 #include "DataLog.h"
 #include "GatewayClient.h"
 #include "Keys.h"
+#include "MessageContents.h"
 #include "Pending.h"
 #include "StatusWindow.h"
 #include "TestLog.h"
