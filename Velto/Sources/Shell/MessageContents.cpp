@@ -83,8 +83,9 @@ constexpr u64 kKeyIndexSize = 32;
 constexpr u64 kKeyWideFieldSize = 64;    // key, attributes
 constexpr u64 kKeyNarrowFieldSize = 32;  // bytes, type
 constexpr u64 kKeyValueSize = 256;
-// "eb\t-EVCT\t" lines: the value follows the text's first nine characters.
-constexpr u64 kEventCountValueStart = 9;
+// "eb\t-EVCT\t" lines: the value follows the marker, whatever stands before
+// it (the text as the tool sees it opens with a quote).
+constexpr char kEventCountMarker[] = "eb\t-EVCT\t";
 // ":0x" lines: the key starts four characters before the marker and is nine
 // long; the value starts six characters after the marker.
 constexpr u64 kHexKeyBefore = 4;
@@ -256,13 +257,14 @@ void CheckHCUDump(u64 pair, const char *text) {
   char work[kWorkTextSize];
   CopyToField(work, sizeof work, text);
   u64 length = Length(work);
-  const char *eventCounts = gCoreFunction->FindString(work, "eb\t-EVCT\t");
+  const char *eventCounts = gCoreFunction->FindString(work, kEventCountMarker);
   const char *hex = gCoreFunction->FindString(work, ":0x");
   // Both line forms end in the text's closing quote.
   if (length) work[--length] = 0;
   char line[kLogLineSize];
   if (eventCounts) {
-    const char *value = length > kEventCountValueStart ? work + kEventCountValueStart : "";
+    const u64 valueAt = u64(eventCounts - work) + sizeof kEventCountMarker - 1;
+    const char *value = valueAt < length ? work + valueAt : "";
     CreateStandardLogData(line, sizeof line, "DATA", "DUMP", kNoIndex, "HCU", "EVCT", "Unit_String",
                           value);
   } else if (hex) {
@@ -425,7 +427,9 @@ i32 GetBatteryKeyValuePair(const char *text, char *key, char *value) {
   CopyPart(key, kBatteryKeySize, text, keyLength);
   const char *start = comma + kValueAfter;
   u64 valueLength = 0;
-  while (valueLength + 1 < kBatteryValueSize && start[valueLength] && start[valueLength] != ' ')
+  // A value that ends the text stops at its closing quote.
+  while (valueLength + 1 < kBatteryValueSize && start[valueLength] && start[valueLength] != ' ' &&
+         start[valueLength] != '"')
     ++valueLength;
   CopyPart(value, kBatteryValueSize, start, valueLength);
   return 0;

@@ -26,11 +26,6 @@ const std::string kPadAfter6 =
     "\t\t\t\t\t\t\t\t\t\t"
     "\t\t\t\t\t\t\t\t"
     "\n";  // 28 tabs
-const std::string kPadAfter7 =
-    "\t\t\t\t\t\t\t\t\t\t"
-    "\t\t\t\t\t\t\t\t\t\t"
-    "\t\t\t\t\t\t"
-    "\n";  // 26 tabs
 const std::string kPadAfter12 =
     "\t\t\t\t\t\t\t\t\t\t"
     "\t\t\t\t\t\t\t\t\t\t"
@@ -295,7 +290,12 @@ TEST_F(MessageContentsTest, ControllerDebugLinesOfTest800AreCaptured) {
        800,
        1,
        "eb\t-EVCT\t0003 0001",
-       {"DATA\tDUMP\t\tHCU\tEVCT\tUnit_String\t\t0003 0001" + kPadAfter7}},
+       {"DATA\tDUMP\t\tHCU\tEVCT\tUnit_String\t0003 0001" + kPadAfter6}},
+      {"an event-count line behind other words",
+       800,
+       1,
+       "dump eb\t-EVCT\t0007",
+       {"DATA\tDUMP\t\tHCU\tEVCT\tUnit_String\t0007" + kPadAfter6}},
       {"a key line",
        800,
        1,
@@ -315,7 +315,7 @@ TEST_F(MessageContentsTest, ControllerDebugLinesOfTest800AreCaptured) {
        800,
        1,
        "eb\t-EVCT\tFNum:0x01 2",
-       {"DATA\tDUMP\t\tHCU\tEVCT\tUnit_String\t\tFNum:0x01 2" + kPadAfter7}},
+       {"DATA\tDUMP\t\tHCU\tEVCT\tUnit_String\tFNum:0x01 2" + kPadAfter6}},
       {"the marker at position 2 builds nothing", 800, 1, "a:0x12 value", {}},
       {"the marker too near the end builds nothing", 800, 1, "FNum:0x01", {}},
       {"neither form", 800, 1, "controller ready", {}},
@@ -503,9 +503,9 @@ TEST_F(MessageContentsTest, BatteryDataOfTheTableKeysBecomesDataLines) {
       {"other words before the marker",
        "Gas gauge Data: QMax cell 1, 4498 mAh",
        {"DATA\tBattery\t1\tBattery\tQMax cell 1\tUnit_QMax_cell_1_mAh\t4498" + kPadAfter6}},
-      {"a value that ends the text keeps its closing quote",
+      {"a value that ends the text stops at its closing quote",
        "Data: Cycle Count At QMax, 212",
-       {"DATA\tBattery\t\tBattery\tCycle Count At QMax\tUnit_Cycle_Count_At_QMax\t212\"" +
+       {"DATA\tBattery\t\tBattery\tCycle Count At QMax\tUnit_Cycle_Count_At_QMax\t212" +
         kPadAfter6}},
       {"an error", "Data: Error, 5 reads failed", {}},
       {"the test's own lines", "Data: BatterylogTest, 1 started", {}},
