@@ -7,6 +7,7 @@
 #include "HostServices.h"
 #include "Machine/ProfileRecords.h"
 #include "Reporting/GatewaySession.h"
+#include "Shell/PreferenceRecords.h"
 
 constexpr u64 kVeltoStateSize = 38405080;
 // Entries of Velto's hardware-description list; their indices are fixed.
@@ -17,6 +18,8 @@ constexpr u32 kGpuNamingSlotCount = 8;
 constexpr u32 kLanguageCount = 17;
 
 // One outstanding start report: its sequence number and host start time.
+struct PlistNode;
+
 struct TestStartEntry {
   u32 sequence;
   u64 startTime;
@@ -62,9 +65,23 @@ struct VeltoStateFields {
   u32 nextTestSequence;
 
   // ---- Velto shell: preferences and end-of-run automation
-  u8 serviceToolMode;
+  PlistNode *prefsRoot;  // what a save writes: the document read, or the defaults
+  PlistNode *prefsDict;  // the dictionary look-ups and updates act on
+  u8 serviceToolMode;    // the other service tool's list asks for restarts
   i32 restartUntilErrorCount;
-  i32 shutdownSeconds;
+  i32 restartUntilCount;
+  i32 shutdownSeconds;  // of a timed power-off
+  i32 restartLoopCount;
+  u8 gatewayRestartRequested;
+  u8 gatewayShutdownRequested;
+  u32 automatedTestMode;  // 0 none, 1 auto-test reboot, 2 manual-test reboot, 3 cold start
+  u32 overrideSuiteCount;
+  i32 automatedTestingIndex;
+  i32 automatedRunIndex;
+  i32 automatedRunCount;  // 0: no counted sequence
+  OverrideTable globalOverrides;
+  OverrideTable suiteOverrides[kOverrideSuiteCapacity];
+  u8 timeStampFormatFlag;
 
   // ---- Machine knowledge: the start-up probe
   char baseVersion[256];  // the override text as it stood before the probe
