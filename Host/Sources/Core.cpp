@@ -13,6 +13,8 @@ namespace {
 
 // A file in the out folder that marks it as ours, so a later run may wipe it.
 constexpr const char *kOutMarker = ".tesk-out";
+// The folder beside machine.json laid over the tool volume.
+constexpr const char *kToolFolder = "tool";
 // Host handles start well clear of the 0, 1 and 2 markers.
 constexpr u64 kFirstHandle = 0x1000;
 
@@ -40,6 +42,55 @@ void CopyFolder(const fs::path &from, const fs::path &to) {
   fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
 }
 
+bool InsideRoot(const fs::path &candidate, const fs::path &root) {
+  std::error_code error;
+  fs::path real = fs::weakly_canonical(candidate, error);
+  if (error) return false;
+  fs::path base = fs::weakly_canonical(root, error);
+  if (error) return false;
+  auto mismatch = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+  return mismatch.first == base.end();
+}
+
+// Lays the machine's tool/ folder over the tool volume: each file replaces the
+// volume's file of the same path. Links leading out of the folder, anything
+// but files and folders, and paths that would leave the volume are refused.
+void OverlayToolFolder(const Machine &machine, const fs::path &volume) {
+  if (machine.dir.empty()) return;  // a machine built in code has no folder
+  fs::path folder = machine.dir / kToolFolder;
+  if (!fs::exists(fs::symlink_status(folder))) return;
+  if (!fs::is_directory(folder) || !InsideRoot(folder, machine.dir))
+    FixtureError(machine, "tool: must be a folder inside the machine folder");
+  for (const auto &entry : fs::recursive_directory_iterator(folder)) {
+    fs::path relative = entry.path().lexically_relative(folder);
+    std::string where = "tool/" + relative.generic_string();
+    fs::path source = entry.path();
+    if (entry.is_symlink()) {
+      std::error_code error;
+      source = fs::canonical(entry.path(), error);
+      if (error || !InsideRoot(source, folder))
+        FixtureError(machine, where + ": a link that leads out of the tool folder");
+      if (!fs::is_regular_file(source))
+        FixtureError(machine, where + ": a link to a folder is not followed");
+    }
+    fs::path target = volume / relative;
+    if (!InsideRoot(target, volume))
+      FixtureError(machine, where + ": would be written outside the tool volume");
+    if (fs::is_directory(fs::symlink_status(source))) {
+      if (fs::exists(target) && !fs::is_directory(target))
+        FixtureError(machine, where + ": the tool volume has a file there");
+      fs::create_directories(target);
+    } else if (fs::is_regular_file(fs::symlink_status(source))) {
+      if (fs::is_directory(target))
+        FixtureError(machine, where + ": the tool volume has a folder there");
+      if (fs::is_symlink(target)) fs::remove(target);
+      fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+    } else {
+      FixtureError(machine, where + ": neither a file nor a folder");
+    }
+  }
+}
+
 // Lays out the tool volume and the disk volumes of a fresh run.
 void SetUpVolumes(const Machine &machine, const RunOptions &options) {
   fs::path volume = ToolVolumeRoot();
@@ -48,6 +99,7 @@ void SetUpVolumes(const Machine &machine, const RunOptions &options) {
     CopyFolder(options.toolBundle, volume / options.toolBundle.filename());
   if (!options.guiFolder.empty() && fs::is_directory(options.guiFolder))
     CopyFolder(options.guiFolder, volume / "GUI");
+  OverlayToolFolder(machine, volume);
   const Json &tool = machine.fixture.value("toolVolume", Json::object());
   for (const auto &omit : tool.value("omit", Json::array())) {
     fs::path target;
@@ -113,14 +165,22 @@ void CheckMachine(const Machine &machine) {
   }
 }
 
-bool InsideRoot(const fs::path &candidate, const fs::path &root) {
-  std::error_code error;
-  fs::path real = fs::weakly_canonical(candidate, error);
-  if (error) return false;
-  fs::path base = fs::weakly_canonical(root, error);
-  if (error) return false;
-  auto mismatch = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
-  return mismatch.first == base.end();
+// The tool's own boot file: "/Name/boot.efi" for the bundle Name.dmod,
+// Velto's when the run names no bundle.
+std::string ToolBootFile(const RunOptions &options) {
+  std::string name = options.toolBundle.empty() ? "Velto" : options.toolBundle.stem().string();
+  return "/" + name + "/boot.efi";
+}
+
+// A machine that boots from the network starts the tool again; any other
+// only from the tool's own boot file, written in any form a tool path takes.
+bool NextBootStartsTool() {
+  const RunState &s = State();
+  if (s.machine.fixture.value("networkBoot", false)) return true;
+  if (s.nextBootFile.empty()) return false;
+  fs::path next, own;
+  return ResolveToolPath(s.nextBootFile.c_str(), &next) &&
+         ResolveToolPath(ToolBootFile(s.options).c_str(), &own) && next == own;
 }
 
 }  // namespace
@@ -306,12 +366,17 @@ BootOutcome RunBoot(const std::function<i32()> &entry) {
     outcome.kind = ended.reason;
     outcome.status = ended.code;
   }
+  bool bootsAgain =
+      outcome.kind == "restart" || (outcome.kind == "shutdown" && State().wakeupArmed);
+  outcome.leftTool = bootsAgain && !NextBootStartsTool();
   State().pumpDepth = 0;
   for (BootEndHook hook : BootEndHooks()) hook();
   ReleaseToolMemory();
   FlushConsole();
   outcome.endSeconds = State().virtualSeconds;
-  JournalEvent("boot-end", {{"outcome", outcome.kind}, {"status", outcome.status}});
+  Json end = {{"outcome", outcome.kind}, {"status", outcome.status}};
+  if (outcome.leftTool) end["leftTool"] = true;
+  JournalEvent("boot-end", end);
   const fs::path &out = State().options.outDir;
   WriteScreen(out / "screen.txt");
   if (State().options.boots > 1)
@@ -326,7 +391,7 @@ std::vector<BootOutcome> RunMachine(const Machine &machine, const RunOptions &op
   for (int boot = 1;; ++boot) {
     StartBoot(machine, options, boot > 1);
     BootOutcome outcome = RunBoot([&] { return startTool(boot); });
-    if (boot >= boots) break;
+    if (boot >= boots || outcome.leftTool) break;
     if (outcome.kind == "restart") continue;
     if (outcome.kind != "shutdown" || !State().wakeupArmed) break;
     // Powered off with an alarm: the machine wakes at the alarm time.

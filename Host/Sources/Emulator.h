@@ -60,6 +60,9 @@ struct BootOutcome {
   std::string kind;       // "returned", "restart", "shutdown", "exit", "until"
   i32 status = 0;         // main's result for "returned", the code for "exit"
   double endSeconds = 0;  // virtual time at the end of the boot
+  // A restart or an armed shutdown whose next boot does not start the tool
+  // (neither its own boot file nor a network boot): the run ends there.
+  bool leftTool = false;
 };
 
 struct RunState {
@@ -93,7 +96,8 @@ void StartBoot(const Machine &machine, const RunOptions &options, bool keepPersi
 // journals the outcome and writes screen.txt.
 BootOutcome RunBoot(const std::function<i32()> &entry);
 // A whole run: boots the machine and starts the tool again after a restart, or
-// after a shutdown with an armed wake-up alarm, up to options.boots times.
+// after a shutdown with an armed wake-up alarm, up to options.boots times,
+// while the next boot starts the tool (see BootOutcome::leftTool).
 // startTool loads and calls the tool for one boot (1, 2, ...).
 std::vector<BootOutcome> RunMachine(const Machine &machine, const RunOptions &options,
                                     const std::function<i32(int boot)> &startTool);

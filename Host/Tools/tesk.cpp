@@ -99,8 +99,9 @@ void PrintSummary(const emu::Machine &machine, const std::vector<emu::BootOutcom
   std::printf("tesk: machine %s (%s)\n", machine.name.c_str(),
               machine.fixture.value("model", "").c_str());
   for (const auto &outcome : outcomes)
-    std::printf("  boot %d: %s at %.3f s\n", outcome.boot, OutcomeText(outcome).c_str(),
-                outcome.endSeconds);
+    std::printf("  boot %d: %s at %.3f s%s\n", outcome.boot, OutcomeText(outcome).c_str(),
+                outcome.endSeconds,
+                outcome.leftTool ? "; left the tool: the next boot does not start it" : "");
   std::printf("  boots: %zu, virtual time %.3f s (machine clock %s)\n", outcomes.size(),
               s.virtualSeconds,
               emu::DateTimeText(emu::DateTimeFromSeconds(emu::HostSeconds())).c_str());

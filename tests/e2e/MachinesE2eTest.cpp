@@ -146,4 +146,29 @@ TEST(MachineRun, AnOversizeMachineRunsToTheEnd) {
   EXPECT_FALSE(LineOf(DataLogLines(run), "Kelm Version").empty());
 }
 
+// The gateway portable with the preferences volumes runs as the gateway
+// portable does, with and without its gateway, and keeps both volumes.
+TEST(MachineRun, TheNetbootPrefsMachineRunsCleanWithItsVolumes) {
+  struct Case {
+    const char *name;
+    std::vector<std::string> arguments;
+  } const cases[] = {
+      {"alone", {"--until", "30"}},
+      {"with its gateway", {"--gateway", "auto", "--until", "30"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TeskRun run =
+        e2e::RunVelto(e2e::FixtureMachine("netboot-prefs"), "machine-netboot-prefs", c.arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("machine netboot-prefs"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  dead control handles: 0\n"), std::string::npos) << run.output;
+    std::vector<Json> ends = e2e::Events(run, "boot-end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["outcome"], "until");
+    for (const char *volume : {"Velto", "Narl_Test"})
+      EXPECT_TRUE(fs::is_directory(run.outDir / "volumes" / volume)) << volume;
+  }
+}
+
 }  // namespace

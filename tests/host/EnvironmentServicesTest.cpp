@@ -215,6 +215,7 @@ TEST(Nvram, KeptAcrossBootsOfARunEnvironmentIsNot) {
         seen.push_back(t->GetEnvironmentValue("set-by-tool", text, sizeof text) == 0 ? text : "-");
         t->SetNvramVariable("count", &kToolSpace, 7, 2, boot == 1 ? "1" : "2");
         t->SetEnvironmentValue("set-by-tool", "yes", 4);
+        t->SetBootFile("/Velto/boot.efi", 1, 0, 0);
         return t->RestartSystem();
       });
   EXPECT_EQ(seen, (std::vector<std::string>{"-", "-", "1", "-"}));

@@ -62,8 +62,8 @@ std::string BrandString() {
 }
 
 TEST(MachineFixtures, EveryShippedMachineBootsAndProbes) {
-  for (const char *machine : {"portable", "portable-gateway", "desktop", "workstation",
-                              "no-override", "bof-error", "oversize"}) {
+  for (const char *machine : {"portable", "portable-gateway", "netboot-prefs", "desktop",
+                              "workstation", "no-override", "bof-error", "oversize"}) {
     SCOPED_TRACE(machine);
     Boot(machine);
     EXPECT_FALSE(Find("*").empty());
@@ -92,6 +92,25 @@ TEST(MachineFixtures, TheStartUpReadsTheVersionsEachMachineIsMeantToShow) {
   testing_support::BootFixtureMachine("bof-error", {.withBundle = false});
   char value[16];
   EXPECT_EQ(u32(T()->GetEnvironmentValue("bof-version", value, sizeof value)), kStatusDeviceError);
+}
+
+// The gateway portable with the two disk volumes the preferences lists live on.
+TEST(MachineFixtures, TheNetbootPrefsMachineIsTheGatewayPortableWithTwoVolumes) {
+  Boot("netboot-prefs");
+  EXPECT_EQ(emu::State().machine.name, "netboot-prefs");
+  EXPECT_EQ(T()->IsNetworkBoot(), 1u);
+  EXPECT_EQ(Environment("gateway-launch"), "1");
+  char definitions[1024];
+  // The base's boot server folder, read through the inherited key.
+  EXPECT_EQ(T()->ReadBootServerFile("Velto_8.tdf", definitions, sizeof definitions),
+            emu::fs::file_size(emu::fs::path(VEK_SOURCE_DIR) /
+                               "machines/portable-gateway/server/Velto_8.tdf"));
+  for (const char *volume : {"Velto", "Narl_Test"}) {
+    emu::fs::path folder = emu::DiskVolumesRoot() / volume;
+    EXPECT_TRUE(emu::fs::is_directory(folder)) << volume;
+    EXPECT_FALSE(emu::fs::exists(folder / "com.vek.quellon.velto.efi.plist")) << volume;
+    EXPECT_FALSE(emu::fs::exists(folder / "com.vek.quellon.narl.os.plist")) << volume;
+  }
 }
 
 TEST(MachineFixtures, TheFailingMachinesFailWhereTheyAreMeantTo) {

@@ -56,6 +56,8 @@ TEST(PowerServices, EachWayOutEndsTheBoot) {
     auto ends = JournalOf("boot-end");
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0]["outcome"], c.kind);
+    // Only the restart would boot again, and no boot file names the tool.
+    EXPECT_EQ(ends[0].contains("leftTool"), std::string(c.kind) == "restart");
     EXPECT_TRUE(emu::fs::exists(emu::State().options.outDir / "screen.txt"));
   }
 }
@@ -95,6 +97,7 @@ TEST(PowerServices, ShutdownWakesOnlyWithAnAlarm) {
   auto outcomes =
       RunTestMachine(MinimalMachineFixture(), {.withBundle = false, .boots = 3}, [&](int boot) {
         if (boot == 1) {
+          T()->SetBootFile("/Velto/boot.efi", 1, 0, 0);
           DateTime wake;
           T()->SecondsToDateTime(T()->GetCurrentTime() + 60, &wake);
           T()->SetWakeupTime(1, &wake);
@@ -107,6 +110,59 @@ TEST(PowerServices, ShutdownWakesOnlyWithAnAlarm) {
   ASSERT_EQ(shutdowns.size(), 2u);
   EXPECT_EQ(shutdowns[0]["wakeup"], "2014-01-05T09:04:07");
   EXPECT_FALSE(shutdowns[1].contains("wakeup"));
+}
+
+struct BootRuleCase {
+  const char *name;
+  const char *bootFile;  // set on the first boot; "" sets none
+  u32 persistent;
+  bool networkBoot;
+  bool shutdown;  // with an alarm armed a minute on, else a restart
+  size_t boots;   // of at most 3
+  bool leftTool;  // said by the last boot's end
+};
+
+TEST(PowerServices, ABootStartsTheToolAgainOnlyFromItsOwnFileOrTheNetwork) {
+  const BootRuleCase cases[] = {
+      {"restart with the tool's file", "/Velto/boot.efi", 1, false, false, 3, false},
+      {"restart with the file written with backslashes", "\\Velto\\boot.efi", 1, false, false, 3,
+       false},
+      {"restart without a file", "", 0, false, false, 1, true},
+      {"restart with another tool's file", "/Pexa/boot.efi", 1, false, false, 1, true},
+      {"restart with a file of the same name elsewhere", "/System/boot.efi", 1, false, false, 1,
+       true},
+      {"restart with a one-boot file", "/Velto/boot.efi", 0, false, false, 2, true},
+      {"restart from the network without a file", "", 0, true, false, 3, false},
+      {"restart from the network with another file", "/Pexa/boot.efi", 1, true, false, 3, false},
+      {"wake-up with the tool's file", "/Velto/boot.efi", 1, false, true, 3, false},
+      {"wake-up without a file", "", 0, false, true, 1, true},
+      {"wake-up with a one-boot file", "/Velto/boot.efi", 0, false, true, 2, true},
+      {"wake-up from the network", "", 0, true, true, 3, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    emu::Json fixture = MinimalMachineFixture();
+    fixture["networkBoot"] = c.networkBoot;
+    auto outcomes = RunTestMachine(fixture, {.withBundle = false, .boots = 3}, [&](int boot) {
+      if (boot == 1 && *c.bootFile) T()->SetBootFile(c.bootFile, c.persistent, 0, 0);
+      if (!c.shutdown) return T()->RestartSystem();
+      DateTime wake;
+      T()->SecondsToDateTime(T()->GetCurrentTime() + 60, &wake);
+      T()->SetWakeupTime(1, &wake);
+      return T()->ShutDownSystem();
+    });
+    ASSERT_EQ(outcomes.size(), c.boots);
+    auto ends = JournalOf("boot-end");
+    ASSERT_EQ(ends.size(), c.boots);
+    for (size_t i = 0; i < c.boots; ++i) {
+      bool last = i + 1 == c.boots;
+      EXPECT_EQ(ends[i]["outcome"], c.shutdown ? "shutdown" : "restart");
+      EXPECT_EQ(outcomes[i].leftTool, last && c.leftTool) << i;
+      EXPECT_EQ(ends[i].contains("leftTool"), last && c.leftTool) << i;
+    }
+    if (c.leftTool) EXPECT_EQ(ends.back()["leftTool"], true);
+    EXPECT_EQ(JournalOf("boot").size(), c.boots);
+  }
 }
 
 TEST(PowerServices, NetworkBootDiscTrayAndDrivers) {

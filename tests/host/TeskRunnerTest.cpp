@@ -102,4 +102,32 @@ TEST_F(TeskRunner, ARunLeavesItsJournalScreenAndVolume) {
   EXPECT_LE(emu::Json::parse(last)["t"].get<double>(), 2.0);
 }
 
+// 'n' restarts without a boot file, 'r' with Velto's: only 'r' starts the tool again.
+TEST_F(TeskRunner, TheSummarySaysWhenTheMachineLeftTheTool) {
+  struct Case {
+    const char *key;
+    bool secondBoot;
+    bool left;
+  } const cases[] = {{"n", false, true}, {"r", true, false}};
+  std::ifstream in(Machine() + "/machine.json");
+  emu::Json portable = emu::Json::parse(in);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.key);
+    path machine = work_ / (std::string("keys-") + c.key);
+    emu::fs::create_directories(machine);
+    emu::Json fixture = portable;
+    fixture["input"] = emu::Json::array({{{"at", 5}, {"keys", {c.key}}}});
+    std::ofstream(machine / "machine.json") << fixture.dump();
+    Result result = Tesk("run --tool " + Tool() + " --machine " + machine.string() + " --out " +
+                         (work_ / "out").string() + " --until 30 --boots 2");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("  boot 1: restart at "), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("  boot 2: ") != std::string::npos, c.secondBoot) << result.output;
+    EXPECT_EQ(result.output.find("; left the tool: the next boot does not start it\n") !=
+                  std::string::npos,
+              c.left)
+        << result.output;
+  }
+}
+
 }  // namespace

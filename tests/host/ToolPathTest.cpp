@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "ToolTestSupport.h"
 
@@ -91,6 +93,106 @@ TEST(ToolVolume, BundleAndGuiCopiedAndOmitsRemoved) {
   EXPECT_TRUE(emu::fs::is_directory(volume / "Velto.dmod" / "Contents"));
   EXPECT_TRUE(emu::fs::is_directory(volume / "GUI"));
   EXPECT_FALSE(emu::fs::exists(volume / "GUI" / "Fonts"));
+}
+
+void WriteFile(const path &file, const std::string &text) {
+  emu::fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// The file's text, or "-" when there is no such file.
+std::string ReadFile(const path &file) {
+  if (!emu::fs::is_regular_file(file)) return "-";
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ToolVolume, TheMachinesToolFolderIsLaidOverTheBundleBeforeTheOmits) {
+  path dir = testing_support::MakeTempDir("tesk-overlay");
+  path tool = dir / "tool";
+  WriteFile(tool / "Velto.dmod/Contents/Velto_8.tdf", "replaced");
+  WriteFile(tool / "com.vek.quellon.velto.efi.plist", "root list");
+  WriteFile(tool / "Velto.dmod/Contents/Configs/com.vek.quellon.velto.efi.plist", "configs list");
+  WriteFile(tool / "GUI/Fonts/Extra12", "omitted");
+  WriteFile(tool / "lists/real.plist", "linked");
+  emu::fs::create_symlink("../lists/real.plist", tool / "Velto.dmod/linked.plist");
+  emu::Json fixture = testing_support::MinimalMachineFixture();
+  fixture["toolVolume"] = {{"omit", {"GUI/Fonts"}}};
+  testing_support::BootTestMachine(fixture, {.fixtureDir = dir.c_str()});
+  path volume = emu::ToolVolumeRoot();
+  struct Case {
+    const char *name;
+    const char *file;
+    std::string text;
+  } const cases[] = {
+      {"a bundle file replaced", "Velto.dmod/Contents/Velto_8.tdf", "replaced"},
+      {"a list added at the root", "com.vek.quellon.velto.efi.plist", "root list"},
+      {"a list added in Configs", "Velto.dmod/Contents/Configs/com.vek.quellon.velto.efi.plist",
+       "configs list"},
+      {"an added file under an omitted path", "GUI/Fonts/Extra12", "-"},
+      {"a link inside the folder copied as its file", "Velto.dmod/linked.plist", "linked"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(ReadFile(volume / c.file), c.text) << c.name;
+  EXPECT_TRUE(emu::fs::is_regular_file(volume / "Velto.dmod/Contents/Velto.so"));
+  EXPECT_FALSE(emu::fs::is_symlink(volume / "Velto.dmod/linked.plist"));
+  EXPECT_EQ(ReadFile(tool / "Velto.dmod/Contents/Velto_8.tdf"), "replaced");
+  emu::fs::remove_all(dir);
+}
+
+TEST(ToolVolume, AToolFolderThatLeadsOutOrCollidesIsAFixtureError) {
+  struct Case {
+    const char *name;
+    std::function<void(const path &machine, const path &outside)> make;
+    const char *says;
+  } const cases[] = {
+      {"a link to a file outside",
+       [](const path &m, const path &o) {
+         emu::fs::create_symlink(o / "secret", m / "tool" / "secret");
+       },
+       "tool/secret: a link that leads out of the tool folder"},
+      {"a link to a folder outside",
+       [](const path &m, const path &o) { emu::fs::create_symlink(o, m / "tool" / "GUI"); },
+       "tool/GUI: a link that leads out of the tool folder"},
+      {"a link to a folder inside",
+       [](const path &m, const path &) {
+         emu::fs::create_directories(m / "tool" / "lists");
+         emu::fs::create_directory_symlink("lists", m / "tool" / "more");
+       },
+       "tool/more: a link to a folder is not followed"},
+      {"a tool folder that is a link out",
+       [](const path &m, const path &o) {
+         emu::fs::remove(m / "tool");
+         emu::fs::create_directory_symlink(o, m / "tool");
+       },
+       "tool: must be a folder inside the machine folder"},
+      {"a file where the bundle has a folder",
+       [](const path &m, const path &) { WriteFile(m / "tool" / "Velto.dmod" / "Contents", "x"); },
+       "tool/Velto.dmod/Contents: the tool volume has a folder there"},
+      {"a folder where the bundle has a file",
+       [](const path &m, const path &) {
+         WriteFile(m / "tool" / "Velto.dmod/Contents/Velto_8.tdf/inner", "x");
+       },
+       "tool/Velto.dmod/Contents/Velto_8.tdf: the tool volume has a file there"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    path machine = testing_support::MakeTempDir("tesk-overlay-bad");
+    path outside = testing_support::MakeTempDir("tesk-overlay-outside");
+    WriteFile(outside / "secret", "not for the tool");
+    emu::fs::create_directories(machine / "tool");
+    c.make(machine, outside);
+    try {
+      testing_support::BootTestMachine(testing_support::MinimalMachineFixture(),
+                                       {.fixtureDir = machine.c_str()});
+      ADD_FAILURE() << "booted";
+    } catch (const std::runtime_error &error) {
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(ReadFile(emu::ToolVolumeRoot() / "secret"), "-");
+    EXPECT_EQ(ReadFile(emu::ToolVolumeRoot() / "GUI" / "secret"), "-");
+    emu::fs::remove_all(machine);
+    emu::fs::remove_all(outside);
+  }
 }
 
 TEST(OutDir, WipedOnlyWhenItIsATeskOutDir) {
