@@ -28,6 +28,23 @@ fs::path DeriveMachine(const std::string &base, const std::string &name,
   std::ifstream in(dir / "machine.json");
   Json fixture = Json::parse(in);
   in.close();
+  // A machine over a base finds it beside its own folder: the copy moves one
+  // level down, beside copies of its bases.
+  if (fixture.contains("base")) {
+    fs::path scratch = dir;
+    dir = scratch / ("machine-" + name);
+    fs::path staged = scratch.string() + ".staged";
+    fs::remove_all(staged);
+    fs::rename(scratch, staged);
+    fs::create_directories(scratch);
+    fs::rename(staged, dir);
+    for (Json level = fixture; level.contains("base");) {
+      std::string next = level["base"];
+      fs::copy(FixtureMachine(next), scratch / next, fs::copy_options::recursive);
+      std::ifstream baseIn(FixtureMachine(next) / "machine.json");
+      level = Json::parse(baseIn);
+    }
+  }
   change(fixture);
   std::ofstream(dir / "machine.json") << fixture.dump(2) << "\n";
   return dir;
