@@ -151,8 +151,6 @@ u32 CreateDiagProfile() {
   g->profileTextLength = 0;
   return 0;
 }
-i32 InitPreferences(Control, i32, i32) { return 0; }
-void DoDebugRestartShutdown() {}
 
 // ---- Machine knowledge.
 void GetVolumeInfo() {}

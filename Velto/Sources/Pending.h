@@ -33,10 +33,6 @@ i32 IsLatchet2();
 void GetBatteryProperties();
 void GetAdapterProperties();
 
-// Shell: GUI, status window, messages, logs, gateway, preferences.
-i32 InitPreferences(Control parent, i32 x, i32 y);
-void DoDebugRestartShutdown();
-
 // Machine knowledge and hardware profile.
 // Builds the diagnostics profile into profileText; returns its length.
 u32 CreateDiagProfile();

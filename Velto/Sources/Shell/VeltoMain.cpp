@@ -12,6 +12,7 @@
 #include "ModelRules.h"
 #include "NvramVariables.h"
 #include "Pending.h"
+#include "Preferences.h"
 #include "ShellModelTables.h"
 #include "StatusWindow.h"
 #include "TdfRecords.h"
