@@ -160,7 +160,9 @@ TEST(PowerServices, ABootStartsTheToolAgainOnlyFromItsOwnFileOrTheNetwork) {
       EXPECT_EQ(outcomes[i].leftTool, last && c.leftTool) << i;
       EXPECT_EQ(ends[i].contains("leftTool"), last && c.leftTool) << i;
     }
-    if (c.leftTool) EXPECT_EQ(ends.back()["leftTool"], true);
+    if (c.leftTool) {
+      EXPECT_EQ(ends.back()["leftTool"], true);
+    }
     EXPECT_EQ(JournalOf("boot").size(), c.boots);
   }
 }

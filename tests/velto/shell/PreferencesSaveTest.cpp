@@ -103,7 +103,9 @@ TEST_F(PreferencesSaveTest, EveryFileWrittenReadsInPlistlibToTheTreesValues) {
     g->logCaptureMode = 1;
     if (!c.list.empty()) WriteWhole(ToolFile(), c.list);
     Init();
-    if (c.list.empty()) EXPECT_EQ(SaveDefaultPrefs(), 1);
+    if (c.list.empty()) {
+      EXPECT_EQ(SaveDefaultPrefs(), 1);
+    }
     if (c.failAfterInit) {
       g->failureSeen = 1;
       DoDebugRestartShutdown();
@@ -142,7 +144,9 @@ TEST_F(PreferencesSaveTest, TheDefaultsHoldNineKeysInOrder) {
     ASSERT_NE(child, nullptr);
     EXPECT_STREQ(child->key, e.key);
     EXPECT_EQ(child->type, e.type);
-    if (e.value) EXPECT_STREQ(child->value, e.value);
+    if (e.value) {
+      EXPECT_STREQ(child->value, e.value);
+    }
     child = child->nextSibling;
   }
   EXPECT_EQ(child, nullptr);
