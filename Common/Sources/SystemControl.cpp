@@ -7,6 +7,12 @@ namespace {
 constexpr u32 kDiscTrayOpen = 0;
 constexpr u32 kDiscTrayClose = 1;
 constexpr i32 kExitRestartFailed = 2;
+#if TOOL_PEXA
+constexpr char kToolBootFile[] = "/Pexa/boot.efi";
+#else
+constexpr char kToolBootFile[] = "/Velto/boot.efi";
+#endif
+constexpr u32 kBootFilePersistent = 1;
 
 }  // namespace
 
@@ -35,6 +41,12 @@ void Pexa_Restart() {
 void Pexa_Shutdown() {
   CloseDataCollectionManager();
   gCoreFunction->ShutDownSystem();
+}
+
+void SetToolBootFile() {
+  // The restart or power-off that follows goes ahead whether or not the host took it.
+  if (!gCoreFunction->IsNetworkBoot())
+    (void)gCoreFunction->SetBootFile(kToolBootFile, kBootFilePersistent, 0, 0);
 }
 
 void EjectMedia() { gCoreFunction->SetDiscTray(kDiscTrayOpen); }

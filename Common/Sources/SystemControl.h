@@ -15,6 +15,11 @@ void Pexa_Restart();
 // Closes data collection, then powers the machine off; returns only if that returns.
 void Pexa_Shutdown();
 
+// Names the tool's own boot file ("/Velto/boot.efi", Pexa's "/Pexa/boot.efi")
+// as the next boot's, so that the machine comes back into the tool; nothing on
+// a network start, which comes back from the boot server anyway.
+void SetToolBootFile();
+
 // Open and close the optical-disc tray.
 void EjectMedia();
 void InjectMedia();

@@ -24,11 +24,6 @@ constexpr i32 kGetKeysTries = 4;
 constexpr u32 kMaxHeldKeys = 8;
 constexpr u32 kQuietDebugLevel = 3;
 constexpr i32 kDialogWaiting = -1;
-#if TOOL_PEXA
-constexpr char kBootFile[] = "/Pexa/boot.efi";
-#else
-constexpr char kBootFile[] = "/Velto/boot.efi";
-#endif
 constexpr u32 kPictureButtonPressMs = 250;
 
 // The memory warning flags of the 'c' and 's' chords, in the firmware namespace.
@@ -321,8 +316,7 @@ u8 CheckForKey_C(i32 key) { return key == eKey_C; }
 
 u8 CheckForKey_R(i32 key) {
   if (key != eKey_R) return 0;
-  // The restart goes ahead whether or not the host took the boot file.
-  if (!gCoreFunction->IsNetworkBoot()) (void)gCoreFunction->SetBootFile(kBootFile, 1, 0, 0);
+  SetToolBootFile();
   Pexa_Restart();
   return 1;
 }

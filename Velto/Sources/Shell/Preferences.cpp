@@ -23,7 +23,6 @@ static_assert(kPrefsPathSize == kTdfHintSize);
 
 namespace {
 
-constexpr char kBootFile[] = "/Velto/boot.efi";
 constexpr char kVolumesPrefix[] = "/Volumes/";
 constexpr char kLocalVolumeForm[] = "/Volumes/Velto/%s";
 constexpr char kBadCopySuffix[] = ".bad";
@@ -380,14 +379,8 @@ File OpenPrefsForWriting() {
   return 0;
 }
 
-// Sets the tool's boot file as the next one, unless the machine started
-// from the network and comes back to the boot server anyway.
-void SetOwnBootFile() {
-  if (!gCoreFunction->IsNetworkBoot()) (void)gCoreFunction->SetBootFile(kBootFile, 1, 0, 0);
-}
-
 void RestartIntoTool() {
-  SetOwnBootFile();
+  SetToolBootFile();
   Pexa_Restart();
 }
 
@@ -630,7 +623,7 @@ void DoDebugRestartShutdown() {
     if (g->automatedTestMode == kModeAutoReboot) {
       RestartIntoTool();
     } else if (g->automatedRunCount != 0 || g->automatedTestMode == kModeColdStart) {
-      SetOwnBootFile();
+      SetToolBootFile();
       TimedPowerOff(now);
     }
     return;
@@ -654,7 +647,7 @@ void DoDebugRestartShutdown() {
     gCoreFunction->DebugPrint("No error detected; will shutdown for %d seconds\n",
                               g->shutdownSeconds);
     if (!gCoreFunction->IsNetworkBoot()) {
-      (void)gCoreFunction->SetBootFile(kBootFile, 1, 0, 0);
+      SetToolBootFile();
       gCoreFunction->DebugPrint("Setting boot path (non-netbooted)\n");
     }
     TimedPowerOff(now);
