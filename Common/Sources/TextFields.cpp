@@ -8,3 +8,7 @@ void CopyToField(char *field, u64 fieldSize, const char *text) {
   }
   gCoreFunction->CopyStringN(field, text, fieldSize - 1);
 }
+
+u8 TextStartsWith(const char *text, const char *prefix) {
+  return gCoreFunction->CompareStringsN(text, prefix, gCoreFunction->StringLength(prefix)) == 0;
+}

@@ -14,3 +14,6 @@ template <u64 N>
 inline void CopyToField(char (&field)[N], const char *text) {
   CopyToField(field, N, text);
 }
+
+// 1 when text begins with prefix (compared by the host, case-sensitive).
+u8 TextStartsWith(const char *text, const char *prefix);

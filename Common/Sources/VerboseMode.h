@@ -3,6 +3,10 @@
 
 #include "HostServices.h"
 
+// The debug level at which the host sends only the essential message
+// categories and the tool renders none.
+constexpr u32 kQuietDebugLevel = 3;
+
 // TurnOnVerboseMode when on is not 0, else TurnOffVerboseMode.
 void TurnOnOffVerboseMode(u8 on);
 

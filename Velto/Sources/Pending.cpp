@@ -8,10 +8,10 @@
 #include "TdfRecords.h"
 #include "TextFields.h"
 #include "TruthValues.h"
+#include "VerboseMode.h"
 
 namespace {
 
-constexpr u32 kDebugLevelQuiet = 3;
 // A battery reports a reserve above this.
 constexpr i64 kLeastBatteryReserve = 100;
 // The adapter revision of the first-generation magnetic connector.
@@ -29,7 +29,7 @@ void *AllocateZeroed(u64 size) {
 
 // ---- Diagnostic tests: start-up defaults and the package table.
 void InitSharedGlobals() {
-  g->debugLevel = kDebugLevelQuiet;
+  g->debugLevel = kQuietDebugLevel;
   g->firmwareVariableGuid = kFirmwareVariableGuid;
 }
 

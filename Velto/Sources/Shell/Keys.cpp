@@ -22,7 +22,6 @@ namespace {
 
 constexpr i32 kGetKeysTries = 4;
 constexpr u32 kMaxHeldKeys = 8;
-constexpr u32 kQuietDebugLevel = 3;
 constexpr i32 kDialogWaiting = -1;
 constexpr u32 kPictureButtonPressMs = 250;
 

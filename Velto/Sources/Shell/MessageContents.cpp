@@ -9,6 +9,7 @@
 #include "ProfileRecords.h"
 #include "TdfRecords.h"
 #include "TextFields.h"
+#include "VerboseMode.h"
 
 namespace {
 
@@ -69,7 +70,6 @@ constexpr const char *kKeyLineEnds[] = {
     "Found unexpected HCU end to attribute search\n",
 };
 
-constexpr u32 kQuietDebugLevel = 3;
 constexpr u32 kControllerDumpTest = 800;
 constexpr u32 kControllerKeysTest = 801;
 // The error rules look from here on: a rendered text's sender and time come first.
@@ -109,10 +109,6 @@ static_assert(kFailingDimmLimit < kFailingDimmEntries);
 u64 Length(const char *text) { return gCoreFunction->StringLength(text); }
 
 bool Same(const char *a, const char *b) { return gCoreFunction->CompareStrings(a, b) == 0; }
-
-bool StartsWith(const char *text, const char *prefix) {
-  return gCoreFunction->CompareStringsN(text, prefix, Length(prefix)) == 0;
-}
 
 // Copies at most count characters of text into the field, cut to its size.
 void CopyPart(char *field, u64 fieldSize, const char *text, u64 count) {
@@ -284,7 +280,7 @@ void OutputHCUKeys(const char *text) {
   char copy[kKeyLineSize];
   CopyToField(copy, sizeof copy, text);
   const char *at = copy[0] == '"' ? copy + 1 : copy;
-  if (StartsWith(at, "##**")) return;
+  if (TextStartsWith(at, "##**")) return;
   char index[kKeyIndexSize];
   char key[kKeyWideFieldSize];
   char bytes[kKeyNarrowFieldSize];
@@ -325,7 +321,7 @@ void FindAndSetDimmInfo(const char *text) {
   CopyToField(work, sizeof work, text);
   u32 recorded = RecordedDimmCount();
   // "Unknown" alone: the rest of the text is its closing quote, or nothing.
-  if (StartsWith(work, "Unknown") && (work[7] == '\'' || work[7] == 0)) {
+  if (TextStartsWith(work, "Unknown") && (work[7] == '\'' || work[7] == 0)) {
     for (u32 i = 0; i < recorded; ++i)
       if (Same(g->failingDimmNames[i], "Unknown")) return;
     RecordDimm("", "", "Unknown");
@@ -398,7 +394,7 @@ void AddBatteryData(const char *text) {
 void AddBatteryDataToLog(const char *text) {
   char work[kWorkTextSize];
   CopyToField(work, sizeof work, text);
-  if (StartsWith(work, "Error") || StartsWith(work, "BatterylogTest") ||
+  if (TextStartsWith(work, "Error") || TextStartsWith(work, "BatterylogTest") ||
       gCoreFunction->FindString(work, "EFI_STATUS"))
     return;
   char key[kBatteryKeySize];

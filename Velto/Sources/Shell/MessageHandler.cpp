@@ -9,6 +9,7 @@
 #include "StatusWindow.h"
 #include "TestLog.h"
 #include "TextFields.h"
+#include "VerboseMode.h"
 
 extern "C" void *memmove(void *dst, const void *src, size_t n);
 
@@ -23,7 +24,6 @@ static_assert(sizeof(ProgressPayload) == 284);
 
 namespace {
 
-constexpr u32 kQuietDebugLevel = 3;
 // A host PINF with this origin asks for a coloured test-log line.
 constexpr u32 kOriginColouredLine = 1;
 constexpr i64 kStatusLightProbeBehaviour = 3;
@@ -83,10 +83,6 @@ constexpr DeviceLoadingEntry kDeviceLoadingWords[] = {
 
 u64 Length(const char *text) { return gCoreFunction->StringLength(text); }
 
-bool StartsWith(const char *text, const char *prefix) {
-  return gCoreFunction->CompareStringsN(text, prefix, Length(prefix)) == 0;
-}
-
 const DeviceLoadingEntry *FindDeviceLoadingEntry(const char *className) {
   for (const DeviceLoadingEntry &entry : kDeviceLoadingWords)
     if (gCoreFunction->CompareStrings(className, entry.className) == 0) return &entry;
@@ -130,14 +126,14 @@ void TrimMessageText(char *text) {
       break;
     }
   }
-  if (StartsWith(text, "context=\"?\"")) DropFront(text, 12);
+  if (TextStartsWith(text, "context=\"?\"")) DropFront(text, 12);
   const char *type = gCoreFunction->FindString(text, "msg-type=");
   if (!type) return;
   const char *after = type + 9;
   const char *comma = *after ? gCoreFunction->FindString(after + 1, ",") : nullptr;
   if (!comma) return;
   const char *rest = comma + 1;
-  if (StartsWith(rest, "dev-i")) {
+  if (TextStartsWith(rest, "dev-i")) {
     const char *id = rest[5] ? rest + 6 : rest + 5;
     const char *next = gCoreFunction->FindString(id, ",");
     rest = next ? next + 1 : id;

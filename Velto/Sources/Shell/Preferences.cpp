@@ -137,15 +137,11 @@ u8 NumberSet(PlistNode *dict, const char *key, i32 *value) {
   return 1;
 }
 
-u8 StartsWith(const char *text, const char *prefix) {
-  return gCoreFunction->CompareStringsN(text, prefix, gCoreFunction->StringLength(prefix)) == 0;
-}
-
 // On a network start every path outside the disk volumes came from the boot
 // server, which takes no writes: the list is kept on the tool's own volume,
 // where the next start's local search looks first.
 void MovePathOffBootServer() {
-  if (!gCoreFunction->IsNetworkBoot() || StartsWith(sPathName, kVolumesPrefix)) return;
+  if (!gCoreFunction->IsNetworkBoot() || TextStartsWith(sPathName, kVolumesPrefix)) return;
   gCoreFunction->FormatString(sPathName, sizeof sPathName, kLocalVolumeForm, kPrefsFileName);
 }
 
