@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr i32 kWaiting = -1;
 constexpr u32 kDialogWindowFlags = 0x80000000;
 
 // Layout, relative to the dialog window.
@@ -146,7 +145,7 @@ i32 CreateDialogWindow(u16 type, const char *message, const char *title, const c
 // untouched.
 i32 CreateTimeOutDialogWindow(u16 type, const char *message, const char *title, const char *button1,
                               const char *button2, const char *button3, u32 seconds, i32 *answer) {
-  if (g->dialogAnswer == kWaiting) {
+  if (g->dialogAnswer == kDialogWaiting) {
     gCoreFunction->DebugPrint("Dialog \"%s\" not shown: another dialog is waiting\n",
                               TextOrEmpty(title));
     return 1;
@@ -184,7 +183,7 @@ i32 CreateTimeOutDialogWindow(u16 type, const char *message, const char *title, 
   }
   AddButtons(type, button1, button2, button3, rowY);
 
-  g->dialogAnswer = kWaiting;
+  g->dialogAnswer = kDialogWaiting;
   gCoreFunction->EnableScreenUpdates(1);
   gCoreFunction->RefreshScreen();
   const u64 start = gCoreFunction->GetCurrentTime();
@@ -209,7 +208,7 @@ i32 CreateTimeOutDialogWindow(u16 type, const char *message, const char *title, 
 // with its number (1 to 3), then events are pumped once. Other controls, and
 // clicks when no dialog waits, do nothing.
 void HandleDialogButtonPushed(Control button) {
-  if (!button || g->dialogAnswer != kWaiting) return;
+  if (!button || g->dialogAnswer != kDialogWaiting) return;
   for (i32 i = 0; i < 3; ++i) {
     if (button != g->dialogButtons[i]) continue;
     AnswerDialog(i + 1);
@@ -221,7 +220,7 @@ void HandleDialogButtonPushed(Control button) {
 // Closes the waiting dialog's window and gives it the answer; nothing
 // happens when no dialog waits.
 void AnswerDialog(i32 answer) {
-  if (g->dialogAnswer != kWaiting) return;
+  if (g->dialogAnswer != kDialogWaiting) return;
   CloseDialogWindow();
   g->dialogAnswer = answer;
 }

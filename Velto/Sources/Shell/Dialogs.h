@@ -6,6 +6,9 @@
 
 #include "ToolState.h"
 
+// dialogAnswer while a dialog waits for its answer.
+constexpr i32 kDialogWaiting = -1;
+
 // Shows the dialog without a time-out; returns the answer (1 to 3), 0 if none.
 i32 CreateDialogWindow(u16 type, const char *message, const char *title, const char *button1,
                        const char *button2, const char *button3);

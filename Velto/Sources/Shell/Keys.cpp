@@ -22,7 +22,6 @@ namespace {
 
 constexpr i32 kGetKeysTries = 4;
 constexpr u32 kMaxHeldKeys = 8;
-constexpr i32 kDialogWaiting = -1;
 constexpr u32 kPictureButtonPressMs = 250;
 
 // The memory warning flags of the 'c' and 's' chords, in the firmware namespace.
