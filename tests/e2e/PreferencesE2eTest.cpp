@@ -109,20 +109,25 @@ TEST(PreferencesE2e, ColdStartTimesGiveFiveBootsWithTimedPowerOffs) {
       {"prefs-cold-local", "portable", "tool", {}},
       {"prefs-cold-netboot", "netboot-prefs", fs::path("volumes") / "Velto", {"--gateway", "auto"}},
   };
+  // The technician shuts the machine down once Done Testing shows; the run
+  // ends there, and the wide --until leaves room for slow gateway replies,
+  // whose time-outs pass in virtual time.
+  const Json input = Json::array(
+      {{{"boot", 5}, {"after", {{"shown", "Done Testing"}}}, {"delay", 1}, {"keys", {"s"}}}});
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     fs::path machine =
-        MachineWithList(c.base, c.name, "coldstart-times-5-30.plist", c.where, kPrefsName);
-    std::vector<std::string> extra = {"--boots", "6", "--until", "400"};
+        MachineWithList(c.base, c.name, "coldstart-times-5-30.plist", c.where, kPrefsName, input);
+    std::vector<std::string> extra = {"--boots", "6", "--until", "3000"};
     extra.insert(extra.end(), c.extra.begin(), c.extra.end());
     TeskRun run = e2e::RunVelto(machine, c.name, extra);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(Outcomes(run),
-              (std::vector<std::string>{"shutdown", "shutdown", "shutdown", "shutdown", "until"}));
+    EXPECT_EQ(Outcomes(run), std::vector<std::string>(5, "shutdown"));
     std::vector<Json> shutdowns = e2e::Events(run, "shutdown");
     std::vector<Json> wakes = e2e::Events(run, "wake");
-    ASSERT_EQ(shutdowns.size(), 4u);
-    for (const Json &shutdown : shutdowns) EXPECT_TRUE(shutdown.contains("wakeup"));
+    ASSERT_EQ(shutdowns.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(shutdowns[i].contains("wakeup")) << i;
+    EXPECT_FALSE(shutdowns[4].contains("wakeup"));
     // Each boot after a power-off starts 30 seconds after it.
     ASSERT_EQ(wakes.size(), 4u);
     for (size_t i = 0; i < wakes.size(); ++i)
