@@ -130,7 +130,7 @@ char systemModel[64];
 char servicePlanName[256];  // the machine's service-plan model name
 // A literal service-plan name or a model code a variant rule chose for this machine.
 char servicePlanNameOverride[256];
-u32 osGeneration;
+i32 osGeneration;  // -1 no volume read; 0 some volume runs 10.6 or older; 1 10.7 or newer
 u32 sensorCount;
 u32 memoryModuleCount;
 u32 hardDriveCount;

@@ -9,7 +9,6 @@ namespace {
 constexpr const char *kVolumesPrefix = "/Volumes/";
 constexpr u32 kVolumesPrefixLength = 9;
 constexpr u32 kBootPathSize = 256;
-constexpr u32 kVolumeNameUnits = 255;
 constexpr u32 kUnknownSize = 0xFFFFFFFF;
 constexpr u32 kChecksumAdler32 = 1;
 constexpr u32 kChecksumBlockSize = 2048;

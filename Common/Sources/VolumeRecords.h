@@ -4,12 +4,15 @@
 
 #include "HostServices.h"
 
+// Units of a volume's UTF-16 name field, and bytes of its 8-bit name field.
+constexpr u32 kVolumeNameUnits = 255;
+
 struct VolumeRecord {
   u32 hasMediaSuite;
   u32 bootable;
-  char name[255];   // converted to the 8-bit set
-  u16 name16[255];  // UTF-16 name as the host gave it
-  u8 hasName16;     // the name is not plain ASCII: paths are built from name16
+  char name[kVolumeNameUnits];   // converted to the 8-bit set
+  u16 name16[kVolumeNameUnits];  // UTF-16 name as the host gave it
+  u8 hasName16;                  // the name is not plain ASCII: paths are built from name16
   u32 nameLength;
   u32 panicLogCount;
   u32 volumeIndex;

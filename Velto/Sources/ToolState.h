@@ -8,12 +8,16 @@
 #include "Machine/ProfileRecords.h"
 #include "Reporting/GatewaySession.h"
 #include "Shell/PreferenceRecords.h"
+#include "VolumeRecords.h"
 
 constexpr u64 kVeltoStateSize = 38405080;
 // Entries of Velto's hardware-description list; their indices are fixed.
 constexpr u32 kHwListEntryCount = 529;
 // The built-in graphics naming slots.
 constexpr u32 kGpuNamingSlotCount = 8;
+// Disk volumes: the host's records asked for, and the room of both lists.
+constexpr u32 kMaxHostVolumes = 99;
+constexpr u32 kVolumeListSize = 100;
 // Languages of the battery-consumed dialog's picker.
 constexpr u32 kLanguageCount = 17;
 
@@ -97,6 +101,20 @@ struct VeltoStateFields {
   u8 clockCheckResult;  // 0 passed, 1 the clock is off
   u32 bootRomTooOld;    // 1: the boot ROM is below the board's minimum
   u8 noAudioDetected;   // audioVolume holds a failed read's status
+
+  // ---- Machine knowledge: disk volumes and the software inventory
+  HostVolumeRecord hostVolumeList[kVolumeListSize];
+  i32 hostVolumeCount;                    // records the host returned, 0 to 99
+  VolumeRecord volumes[kVolumeListSize];  // accepted volumes, in host order
+  u32 volumeCount;
+  u32 hasOsAfter1082;  // some volume runs a release newer than 10.8.2
+  u8 mediaSuiteFound;
+  i32 anyOsTooOld;   // -1 no version test ran; 1 some volume failed it; else 0
+  i32 anyOsWarning;  // -1 no test ran or only failures; 1 some volume got the warning
+  char panicLogIndexText[16];
+  char logLineText[1024];
+  char numberText[16];
+  char requiredVersionText[160];
 
   // ---- Machine knowledge: the diagnostics profile
   char profileText[102400];

@@ -1568,3 +1568,84 @@ static_assert(sizeof kSheltraMarkerBoards / sizeof kSheltraMarkerBoards[0] == 4)
 
 // Long identifiers whose names the gateway does not hold.
 const BoardList kBoardsUnknownToServer = Boards(service_plan::kUnknownToServerList);
+
+// ---- Software inventory
+
+namespace {
+namespace software {
+
+template <u64 N, u64 M, u64 K>
+constexpr OsMinimumRow Row(const char (&board)[N], const char (&version)[M],
+                           const char (&build)[K]) {
+  static_assert(N <= kOsMinimumTextSize && M <= kOsMinimumTextSize && K <= kOsMinimumTextSize);
+  OsMinimumRow row{};
+  for (u64 i = 0; i + 1 < N; ++i) row.board[i] = board[i];
+  for (u64 i = 0; i + 1 < M; ++i) row.minimumVersion[i] = version[i];
+  for (u64 i = 0; i + 1 < K; ++i) row.minimumBuild[i] = build[i];
+  return row;
+}
+
+constexpr char kBoardOsVersionVariable[] = "Vek-6B2E0F7A19C4D853";
+
+constexpr const char *kOsWarningList[] = {kBoardFolvaneRix2_1, kBoardKova13_1};
+constexpr const char *kCompoundExcludedList[] = {kBoardKova12_2};
+
+}  // namespace software
+}  // namespace
+
+// board, minimum version, minimum build
+constinit const OsMinimumRow kOsMinimumRows[kOsMinimumRowCount] = {
+    software::Row(kBoardFolvane5_1, "10.5.5", "09F33"),
+    software::Row(kBoardFolvane5_2, "10.5.6", "09G55"),
+    software::Row(kBoardFolvaneR6_1, "10.6", "10A432"),
+    software::Row(kBoardFolvaneR6_2, "10.6.1", "10B504"),
+    software::Row(kBoardFolvaneR7_1, "10.6.3", "10D573"),
+    software::Row(kBoardFolvaneR7_2, "10.6.4", "10F569"),
+    software::Row(kBoardFolvaneR9_1, "10.7.4", "11E53"),
+    software::Row(kBoardFolvaneLum3_1, "10.6.4", "10F2025"),
+    software::Row(kBoardFolvaneLum4_1, "10.6.6", "10J3250"),
+    software::Row(kBoardFolvaneLum5_1, "10.7", "11A2063"),
+    software::Row(kBoardFolvaneRix2_1, "10.7.2", "11C74"),
+    software::Row(kBoardFolvaneRix3_1, "10.7.3", "11D50"),
+    software::Row(kBoardKova9_1, "10.5.6", "09G2141"),
+    software::Row(kBoardKova10_1, "10.6.1", "10B2018"),
+    software::Row(kBoardKova11_1, "10.6.4", "10F2108"),
+    software::Row(kBoardKova12_1, "10.6.6", "10J567"),
+    software::Row(kBoardKova12_2, "10.6.6", "10J3210"),
+    software::Row(kBoardKova13_1, "10.7.2", "11C2002"),
+    software::Row(kBoardKova14_2, "10.8.4", "12E3067"),
+    software::Row(kBoardKovaMini5_1, "10.7", "11A2061"),
+    software::Row(kBoardTarNex3_1, "10.5.1", "09B2117"),
+    software::Row(kBoardTarNex4_1, "10.5.7", "09J3050"),
+    software::Row(kBoardTarNex5_1, "10.6.2", "10C540"),
+    software::Row(kBoardTarNex5_1Late, "10.6.4", "10F569"),
+    software::Row(kBoardTarNex5_1Newer, "10.6.5", "10H574"),
+    software::Row(kBoardTarNex6_1, "10.6.5", "10H574"),
+    software::Row(software::kBoardOsVersionVariable, "10.6.3", "10D573"),
+    software::Row("Vek-037860CF29AE3656", "10.6.2", "10C540"),
+    software::Row("Vek-0BDF6593D1B61B4B", "10.6.4", "10F569"),
+    software::Row("Vek-0FAC27CD", "10.6.6", "10J567"),
+    software::Row("Vek-1A714A16E81C1AAD", "10.6.7", "10J869"),
+    software::Row("Vek-236D31DE", "10.6.8", "10K549"),
+    software::Row("Vek-3D8B6DA25A43A846", "10.7", "11A511"),
+    software::Row("Vek-468C6414CE9DA201", "10.7.1", "11B26"),
+    software::Row("Vek-503E12B47FA42F93", "10.7.3", "11D50"),
+    software::Row("Vek-6DC3F3464849A845", "10.7.4", "11E53"),
+    software::Row("Vek-8995EFEBA9032050", "10.7.5", "11G56"),
+    software::Row("Vek-ABA45EE6EBC57F45", "10.8", "12A269"),
+    software::Row("Vek-CEAF2FFBF3E0B6E9", "10.8.1", "12B19"),
+    software::Row("Vek-D09C5892", "10.8.2", "12C54"),
+    software::Row("Vek-D1F7C3A0579F0922", "10.8.3", "12D78"),
+    software::Row("Vek-E0C0D1A0DC00F0E7", "10.8.4", "12E55"),
+    software::Row("Vek-EB31E7EA", "10.8.5", "12F37"),
+    software::Row("Vek-F77EE09A", "10.9", "13A603"),
+    software::Row("Vek-5C3A71E08F2B94D6", "10.9", "13A3017"),
+    software::Row("Vek-A81F0C6D3E57B294", "10.9.1", "13B42"),
+    software::Row("Vek-3E9B27D4C0A1F685", "10.9.2", "13C64"),
+    software::Row("Vek-C6D0E2F4", "10.8.2", "12C2034"),
+    software::Row("Vek-7F41B9A2", "10.8.3", "12D2065"),
+    software::Row("Vek-B4E6A8C0D2F1E3A5", "10.9.2", "13C1021"),
+};
+
+const BoardList kOsWarningBoards = Boards(software::kOsWarningList);
+const BoardList kCompoundExcludedBoards = Boards(software::kCompoundExcludedList);

@@ -301,3 +301,21 @@ extern const u32 kSheltraMarkerBoardCount;
 
 // Boards whose service-plan name the gateway is not expected to know.
 extern const BoardList kBoardsUnknownToServer;
+
+// ---- Software inventory
+
+// The minimum operating-system release of a board: version "10.minor" or
+// "10.minor.patch", build of two digits, a capital letter and a number.
+constexpr u32 kOsMinimumTextSize = 64;
+constexpr u32 kOsMinimumRowCount = 50;
+struct OsMinimumRow {
+  char board[kOsMinimumTextSize];
+  char minimumVersion[kOsMinimumTextSize];
+  char minimumBuild[kOsMinimumTextSize];
+};
+// Searched in order; a row applies when its board equals the machine's whole.
+extern const OsMinimumRow kOsMinimumRows[kOsMinimumRowCount];
+// Boards whose installations up to 10.7.2 get a warning, not a pass.
+extern const BoardList kOsWarningBoards;
+// The board on which a two-drive "Boot Strata" volume is no compound volume.
+extern const BoardList kCompoundExcludedBoards;
