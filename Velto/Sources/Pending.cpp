@@ -11,6 +11,7 @@
 #include "TruthValues.h"
 #include "VerboseMode.h"
 #include "VolumeNames.h"
+#include "Volumes.h"
 
 namespace {
 
@@ -155,8 +156,6 @@ u32 CreateDiagProfile() {
 }
 
 // ---- Machine knowledge.
-void GetVolumeInfo() {}
-
 // Plain ASCII names only, until the character tables exist.
 i32 buildVolumeName(char *name, const u16 *utf16Name, u16 *utf16Copy, u8 *nonAscii) {
   i32 n = 0;
@@ -177,7 +176,8 @@ void CheckOSVersion(VolumeRecord *, i32) {}
 // ---- Configuration display.
 void AddRestartShutdownButtons() {}
 void FillInHwConfig() {}
-void FillInSWConfig() {}
+// The software window writes its section of the data log first.
+void FillInSWConfig() { OutputSoftwareInfo(); }
 void CleanupSpecWindows() {}
 void ShowNoWarrantyDialog(i32) {}
 // Until the hardware panel exists, there is nothing to open.

@@ -36,7 +36,6 @@ void GetAdapterProperties();
 // Machine knowledge and hardware profile.
 // Builds the diagnostics profile into profileText; returns its length.
 u32 CreateDiagProfile();
-void GetVolumeInfo();
 
 // Configuration display.
 void AddRestartShutdownButtons();

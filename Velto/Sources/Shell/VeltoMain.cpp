@@ -20,6 +20,7 @@
 #include "TestDefinitionLoading.h"
 #include "TestLog.h"
 #include "UnitHelpers.h"
+#include "Volumes.h"
 
 ToolState *g;
 
