@@ -10,7 +10,6 @@
 #include "TextFields.h"
 #include "TruthValues.h"
 #include "VerboseMode.h"
-#include "VolumeNames.h"
 #include "Volumes.h"
 
 namespace {
@@ -153,21 +152,6 @@ u32 CreateDiagProfile() {
   g->profileText[0] = 0;
   g->profileTextLength = 0;
   return 0;
-}
-
-// ---- Machine knowledge.
-// Plain ASCII names only, until the character tables exist.
-i32 buildVolumeName(char *name, const u16 *utf16Name, u16 *utf16Copy, u8 *nonAscii) {
-  i32 n = 0;
-  *nonAscii = 0;
-  for (; u32(n) < kVolumeNameMaxUnits && utf16Name[n]; ++n) {
-    utf16Copy[n] = utf16Name[n];
-    name[n] = utf16Name[n] < 0x80 ? char(utf16Name[n]) : '_';
-    if (utf16Name[n] >= 0x80) *nonAscii = 1;
-  }
-  utf16Copy[n] = 0;
-  name[n] = 0;
-  return n;
 }
 
 // No minimum table yet: no volume is tested.
