@@ -5,7 +5,6 @@
 #include "CapabilityRules.h"
 #include "DeviceLookups.h"
 #include "ModelTables.h"
-#include "OsVersionCheck.h"
 #include "TdfRecords.h"
 #include "TextFields.h"
 #include "TruthValues.h"
@@ -153,9 +152,6 @@ u32 CreateDiagProfile() {
   g->profileTextLength = 0;
   return 0;
 }
-
-// No minimum table yet: no volume is tested.
-void CheckOSVersion(VolumeRecord *, i32) {}
 
 // ---- Configuration display.
 void AddRestartShutdownButtons() {}
