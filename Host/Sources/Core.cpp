@@ -93,6 +93,7 @@ void OverlayToolFolder(const Machine &machine, const fs::path &volume) {
 
 // Lays out the tool volume and the disk volumes of a fresh run.
 void SetUpVolumes(const Machine &machine, const RunOptions &options) {
+  CheckVolumeFields(machine.fixture);
   fs::path volume = ToolVolumeRoot();
   fs::create_directories(volume);
   if (!options.toolBundle.empty())
@@ -307,6 +308,10 @@ bool ResolveToolPath(const char *path, fs::path *out) {
     std::string name = rest.substr(0, slash);
     if (name.empty() || name == "." || name == "..") return false;
     root = DiskVolumesRoot() / name;
+    // A name the tools built from a volume's UTF-16 name leads to that volume.
+    std::string folder;
+    if (!fs::is_directory(root) && FindVolumeByPathName(name, &folder))
+      root = DiskVolumesRoot() / folder;
     if (!fs::is_directory(root)) return false;
     rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
   }

@@ -173,6 +173,12 @@ void RegisterBootEndHook(BootEndHook hook);
 bool ResolveToolPath(const char *path, fs::path *out);
 fs::path ToolVolumeRoot();
 fs::path DiskVolumesRoot();  // out/volumes: one folder per fixture disk volume
+// Refuses a "volumes" section the file services cannot report: bad fields or
+// names, and two volumes one "/Volumes/NAME" would not tell apart.
+void CheckVolumeFields(const Json &fixture);
+// The fixture volume whose UTF-16 name, made a path part as the tools make it
+// (units above 0x7F, "/" and "\" become "_"), is pathName: its "name" in *name.
+bool FindVolumeByPathName(const std::string &pathName, std::string *name);
 
 // Environment values. A value written in machine.json as a JSON object (other
 // than {"hex": ...}) is packed by the packer registered under the value's name.
@@ -180,6 +186,8 @@ using EnvironmentPacker = std::vector<u8> (*)(const Json &fields);
 void RegisterEnvironmentPacker(const char *name, EnvironmentPacker packer);
 // The value as stored (text values include their NUL); false when missing.
 bool GetEnvironmentBytes(const std::string &name, std::vector<u8> *out);
+// The bytes of a fixture's {"hex": "..."} text, two digits a byte; false when malformed.
+bool HexBytes(const std::string &hex, std::vector<u8> *out);
 
 // The machine has a driver of this four-character code ('LED_' and 'PROC'
 // always, 'KEYB' with "backlitKeyboard").

@@ -45,19 +45,6 @@ std::map<std::string, EnvironmentPacker> &Packers() {
   throw std::runtime_error("machine " + State().machine.dir.string() + ": " + what);
 }
 
-bool HexBytes(const std::string &hex, std::vector<u8> *out) {
-  out->clear();
-  if (hex.size() % 2) return false;
-  for (size_t i = 0; i < hex.size(); i += 2) {
-    unsigned byte;
-    if (!std::isxdigit(u8(hex[i])) || !std::isxdigit(u8(hex[i + 1])) ||
-        std::sscanf(hex.c_str() + i, "%2x", &byte) != 1)
-      return false;
-    out->push_back(u8(byte));
-  }
-  return true;
-}
-
 std::string HexText(const u8 *data, u64 size) {
   std::string text;
   char two[3];
@@ -316,6 +303,19 @@ i32 SetNvramVariable(const char *name, const Guid *space, u32 attributes, u64 si
 }
 
 }  // namespace
+
+bool HexBytes(const std::string &hex, std::vector<u8> *out) {
+  out->clear();
+  if (hex.size() % 2) return false;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    unsigned byte;
+    if (!std::isxdigit(u8(hex[i])) || !std::isxdigit(u8(hex[i + 1])) ||
+        std::sscanf(hex.c_str() + i, "%2x", &byte) != 1)
+      return false;
+    out->push_back(u8(byte));
+  }
+  return true;
+}
 
 void RegisterEnvironmentPacker(const char *name, EnvironmentPacker packer) {
   Packers()[name] = packer;

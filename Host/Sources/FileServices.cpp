@@ -7,6 +7,8 @@
 // volume and disk-volume folders is reachable. The boot server is a folder of
 // the fixture ("bootServer"): a path that begins with the "boot-path" value
 // is read below it without that prefix, any other path as it stands.
+// A volume's record names are its "name8" and "name16" or, without them, its
+// "name"; a path part built from the UTF-16 name also leads to the volume.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,8 @@ namespace emu {
 namespace {
 
 constexpr u8 kDiskMediaType = 8;
+constexpr size_t kRecordNameBytes = sizeof HostVolumeRecord::name;
+constexpr size_t kRecordNameUnits = sizeof HostVolumeRecord::nameUtf16 / 2;
 
 struct OpenEntry {
   std::FILE *file = nullptr;  // null for a folder opened with "d"
@@ -97,6 +101,96 @@ std::u16string Utf8ToUtf16(const std::string &text) {
       out += char16_t(c);
     }
   }
+  return out;
+}
+
+[[noreturn]] void VolumeError(const Json &volume, const std::string &what) {
+  const Json &name = volume.is_object() ? volume.value("name", Json()) : Json();
+  throw std::runtime_error("machine " + State().machine.dir.string() + ": volume " + name.dump() +
+                           ": " + what);
+}
+
+// The record's 8-bit name: "name8" as Latin-1 text or {"hex": ...}, else the
+// UTF-8 bytes of "name" cut to leave room for the NUL. False with *error set
+// for a "name8" the record cannot hold.
+bool VolumeName8(const Json &volume, std::string *out, std::string *error) {
+  out->clear();
+  if (!volume.contains("name8")) {
+    *out = volume.value("name", "").substr(0, kRecordNameBytes - 1);
+    return true;
+  }
+  const Json &given = volume["name8"];
+  if (given.is_string()) {
+    for (char16_t unit : Utf8ToUtf16(given.get<std::string>())) {
+      if (unit > 0xFF) {
+        *error = "\"name8\" has a character above U+00FF; write it as {\"hex\": ...}";
+        return false;
+      }
+      *out += char(unit);
+    }
+  } else if (given.is_object() && given.size() == 1 && given.value("hex", Json()).is_string()) {
+    std::vector<u8> bytes;
+    if (!HexBytes(given["hex"].get<std::string>(), &bytes)) {
+      *error = "\"name8\": bad hex";
+      return false;
+    }
+    out->assign(bytes.begin(), bytes.end());
+  } else {
+    *error = "\"name8\" must be a Latin-1 text or {\"hex\": ...}";
+    return false;
+  }
+  if (out->find('\0') != std::string::npos) {
+    *error = "\"name8\" holds a 0 byte";
+    return false;
+  }
+  if (out->size() > kRecordNameBytes) {
+    *error = "\"name8\" holds " + std::to_string(out->size()) + " bytes, more than " +
+             std::to_string(kRecordNameBytes);
+    return false;
+  }
+  return true;
+}
+
+// The record's UTF-16 name: "name16" as a text or a list of code units, else
+// "name" cut to leave room for the terminator. False with *error set for a
+// "name16" the record cannot hold.
+bool VolumeName16(const Json &volume, std::u16string *out, std::string *error) {
+  out->clear();
+  if (!volume.contains("name16")) {
+    *out = Utf8ToUtf16(volume.value("name", "")).substr(0, kRecordNameUnits - 1);
+    return true;
+  }
+  const Json &given = volume["name16"];
+  if (given.is_string()) {
+    *out = Utf8ToUtf16(given.get<std::string>());
+  } else if (given.is_array()) {
+    for (const auto &unit : given) {
+      if (!unit.is_number_integer() || unit.get<i64>() < 0 || unit.get<i64>() > 0xFFFF) {
+        *error = "\"name16\": " + unit.dump() + " is not a code unit 1 to 65535";
+        return false;
+      }
+      *out += char16_t(unit.get<i64>());
+    }
+  } else {
+    *error = "\"name16\" must be a text or a list of code units";
+    return false;
+  }
+  if (out->find(u'\0') != std::u16string::npos) {
+    *error = "\"name16\" holds a 0 unit";
+    return false;
+  }
+  if (out->size() > kRecordNameUnits) {
+    *error = "\"name16\" holds " + std::to_string(out->size()) + " units, more than " +
+             std::to_string(kRecordNameUnits);
+    return false;
+  }
+  return true;
+}
+
+// The UTF-16 name as a path part, made the way the tools make it.
+std::string PathNameOf(const std::u16string &units) {
+  std::string out;
+  for (char16_t unit : units) out += unit <= 0x7F && unit != '/' && unit != '\\' ? char(unit) : '_';
   return out;
 }
 
@@ -252,13 +346,16 @@ i32 GetVolumes(HostVolumeRecord *records, u32 maxCount, u32 flags, u32 *count) {
     record.totalBytes = volume.value("totalBytes", u64(0));
     record.mounted = volume.value("mounted", true) ? 1 : 0;
     record.mediaType = u8(volume.value("mediaType", u32(kDiskMediaType)));
-    std::string name = volume.value("name", "");
-    std::memcpy(record.name, name.data(), std::min<size_t>(name.size(), sizeof record.name - 1));
-    std::u16string wide = Utf8ToUtf16(name);
-    size_t units = std::min<size_t>(wide.size(), sizeof record.nameUtf16 / 2 - 1);
-    for (size_t i = 0; i < units; ++i) {
-      record.nameUtf16[2 * i] = u8(wide[i]);
-      record.nameUtf16[2 * i + 1] = u8(wide[i] >> 8);
+    // Names that fill their field leave no terminator, as the host's own may.
+    // The run refused bad names before it started; none would be reported.
+    std::string name8, error;
+    std::u16string name16;
+    if (!VolumeName8(volume, &name8, &error)) name8.clear();
+    if (!VolumeName16(volume, &name16, &error)) name16.clear();
+    std::memcpy(record.name, name8.data(), name8.size());
+    for (size_t i = 0; i < name16.size(); ++i) {
+      record.nameUtf16[2 * i] = u8(name16[i]);
+      record.nameUtf16[2 * i + 1] = u8(name16[i] >> 8);
     }
   }
   *count = n;
@@ -320,32 +417,62 @@ u32 ReadBootServerFile(const char *path, void *buffer, u32 size) {
   return result;
 }
 
-void CheckVolumeFields(const Json &fixture) {
-  for (const auto &volume : fixture.value("volumes", Json::array())) {
-    for (const char *key : {"freeBytes", "totalBytes", "mediaType"})
-      if (volume.contains(key) && !(volume[key].is_number_integer() && volume[key].get<i64>() >= 0))
-        throw std::runtime_error("machine " + State().machine.dir.string() + ": volume \"" + key +
-                                 "\" must be an unsigned number");
-    if (volume.contains("mounted") && !volume["mounted"].is_boolean())
-      throw std::runtime_error("machine " + State().machine.dir.string() +
-                               ": volume \"mounted\" must be true or false");
-  }
-  if (fixture.contains("bootServer") && !fixture["bootServer"].is_string())
-    throw std::runtime_error("machine " + State().machine.dir.string() +
-                             ": \"bootServer\" must name a folder of the machine");
-}
-
 void ResetFiles(bool) {
   // Whatever the previous boot's tool left open is closed with it.
   for (auto &[handle, entry] : sFiles)
     if (entry.file) std::fclose(entry.file);
   sFiles.clear();
   sListings.clear();
-  const Json &fixture = State().machine.fixture;
-  if (fixture.is_object()) CheckVolumeFields(fixture);
 }
 
 }  // namespace
+
+void CheckVolumeFields(const Json &fixture) {
+  struct Reached {
+    std::string name, pathName;
+  };
+  std::vector<Reached> reached;
+  if (!fixture.is_object()) return;
+  for (const auto &volume : fixture.value("volumes", Json::array())) {
+    if (!volume.is_object() || !volume.value("name", Json()).is_string())
+      VolumeError(volume, "needs a \"name\"");
+    for (const char *key : {"freeBytes", "totalBytes", "mediaType"})
+      if (volume.contains(key) && !(volume[key].is_number_integer() && volume[key].get<i64>() >= 0))
+        VolumeError(volume, std::string("\"") + key + "\" must be an unsigned number");
+    if (volume.contains("mounted") && !volume["mounted"].is_boolean())
+      VolumeError(volume, "\"mounted\" must be true or false");
+    std::string name8, error;
+    std::u16string name16;
+    if (!VolumeName8(volume, &name8, &error) || !VolumeName16(volume, &name16, &error))
+      VolumeError(volume, error);
+    // Each "/Volumes/NAME" must lead to one volume, by folder name or by path name.
+    Reached self{volume.value("name", ""), PathNameOf(name16)};
+    for (const Reached &other : reached)
+      for (const std::string &mine : {self.name, self.pathName})
+        if (mine == other.name || mine == other.pathName)
+          VolumeError(volume, "\"/Volumes/" + mine + "\" would reach it and the volume \"" +
+                                  other.name + "\" alike");
+    reached.push_back(self);
+  }
+  if (fixture.contains("bootServer") && !fixture["bootServer"].is_string())
+    throw std::runtime_error("machine " + State().machine.dir.string() +
+                             ": \"bootServer\" must name a folder of the machine");
+}
+
+bool FindVolumeByPathName(const std::string &pathName, std::string *name) {
+  const Json &fixture = State().machine.fixture;
+  if (!fixture.is_object()) return false;
+  for (const auto &volume : fixture.value("volumes", Json::array())) {
+    std::string error;
+    std::u16string name16;
+    if (volume.is_object() && VolumeName16(volume, &name16, &error) &&
+        PathNameOf(name16) == pathName) {
+      *name = volume.value("name", "");
+      return true;
+    }
+  }
+  return false;
+}
 
 void InstallFileServices(HostServiceTable &t) {
   t.OpenFile = OpenFile;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -191,6 +192,118 @@ TEST_F(FileServicesTest, VolumeList) {
 
   spec_["volumes"][0]["freeBytes"] = "lots";
   EXPECT_THROW(Boot(), std::runtime_error);
+}
+
+// The record packed by tests/host/data/volume_record.py, byte for byte.
+std::vector<u8> PackedVolumeRecord() {
+  std::ifstream in(path(VEK_SOURCE_DIR) / "tests/host/data/volume-record.hex");
+  std::vector<u8> bytes;
+  std::string two;
+  while (in >> std::setw(2) >> two) bytes.push_back(u8(std::stoul(two, nullptr, 16)));
+  return bytes;
+}
+
+TEST_F(FileServicesTest, AVolumeRecordHoldsEachFieldAtTheHostsOffset) {
+  spec_["volumes"] = {{{"name", "Cafe"},
+                       {"folder", "disk"},
+                       {"totalBytes", 2000398934016ull},
+                       {"freeBytes", 1500000000000ull},
+                       {"mounted", false},
+                       {"mediaType", 4},
+                       {"name8", "Caf\u00e9"},
+                       {"name16", {67, 97, 102, 101, 769}}}};
+  Boot();
+  std::vector<u8> packed = PackedVolumeRecord();
+  ASSERT_EQ(packed.size(), sizeof(HostVolumeRecord));
+  HostVolumeRecord record;
+  std::memset(&record, 0xEE, sizeof record);
+  u32 count = 0;
+  ASSERT_EQ(host_->GetVolumes(&record, 1, 0, &count), 0);
+  ASSERT_EQ(count, 1u);
+  EXPECT_EQ(std::memcmp(&record, packed.data(), sizeof record), 0);
+}
+
+std::string Repeated(const std::string &text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST_F(FileServicesTest, NamesThatFillTheirFieldsLeaveNoTerminator) {
+  struct Case {
+    const char *name;
+    emu::Json volume;
+    std::string name8;      // all 255 bytes of the field
+    std::u16string name16;  // all 255 units of the field
+  } const cases[] = {
+      {"255 Latin-1 characters and 255 units",
+       {{"name", "Full"},
+        {"name8", Repeated("\u00e9", 255)},
+        {"name16", std::string(254, 'N') + "\u00d6"}},
+       std::string(255, '\xE9'),
+       std::u16string(254, u'N') + u'\u00D6'},
+      {"a 255-character name cut to leave the terminators",
+       {{"name", std::string(255, 'N')}},
+       std::string(254, 'N') + '\0',
+       std::u16string(254, u'N') + u'\0'},
+      {"255 bytes of hex and a list of 255 units",
+       {{"name", "Hex"},
+        {"name8", {{"hex", std::string(510, 'A')}}},
+        {"name16", emu::Json(std::vector<int>(255, 0x301))}},
+       std::string(255, '\xAA'),
+       std::u16string(255, u'\u0301')},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    emu::Json volume = c.volume;
+    volume["folder"] = "disk";
+    spec_["volumes"] = {volume, {{"name", "Next"}, {"folder", "disk"}}};
+    Boot();
+    HostVolumeRecord records[2];
+    u32 count = 0;
+    ASSERT_EQ(host_->GetVolumes(records, 2, 0, &count), 0);
+    EXPECT_EQ(std::string(records[0].name, sizeof records[0].name), c.name8);
+    std::u16string units(255, u'\0');
+    std::memcpy(units.data(), records[0].nameUtf16, sizeof records[0].nameUtf16);
+    EXPECT_EQ(units, c.name16);
+    EXPECT_STREQ(records[1].name, "Next");  // the next record starts right after
+  }
+}
+
+TEST_F(FileServicesTest, VolumeNamesTheRecordCannotHoldAreFixtureErrors) {
+  struct Case {
+    const char *name;
+    const char *key;
+    emu::Json value;
+    const char *says;
+  } const cases[] = {
+      {"a number as name8", "name8", 12, "\"name8\" must be a Latin-1 text or {\"hex\": ...}"},
+      {"a character beyond Latin-1", "name8", "\u0152uvre",
+       "\"name8\" has a character above U+00FF"},
+      {"256 bytes", "name8", std::string(256, 'N'), "\"name8\" holds 256 bytes, more than 255"},
+      {"bad hex", "name8", {{"hex", "4G"}}, "\"name8\": bad hex"},
+      {"a NUL byte", "name8", {{"hex", "4100"}}, "\"name8\" holds a 0 byte"},
+      {"an object as name16",
+       "name16",
+       {{"units", 1}},
+       "\"name16\" must be a text or a list of code units"},
+      {"a 0 unit", "name16", {67, 0, 68}, "\"name16\" holds a 0 unit"},
+      {"a unit above 0xFFFF", "name16", {67, 65536}, "\"name16\": 65536 is not a code unit"},
+      {"a text among the units", "name16", {67, "a"}, "\"name16\": \"a\" is not a code unit"},
+      {"256 units", "name16", std::string(256, 'N'), "\"name16\" holds 256 units, more than 255"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    spec_["volumes"] = {{{"name", "Disk"}, {"folder", "disk"}, {c.key, c.value}}};
+    try {
+      Boot();
+      ADD_FAILURE() << "booted";
+    } catch (const std::runtime_error &error) {
+      std::string text = error.what();
+      EXPECT_EQ(text.rfind("machine " + fixture_.string() + ": volume \"Disk\": ", 0), 0u) << text;
+      EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    }
+  }
 }
 
 TEST_F(FileServicesTest, BootServerReads) {

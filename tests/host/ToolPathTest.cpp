@@ -17,15 +17,21 @@ class ToolPathTest : public testing::Test {
     emu::fs::create_directories(fixture_ / "disks" / "main");
     std::ofstream(fixture_ / "disks" / "main" / "version.plist") << "x";
     emu::Json fixture = testing_support::MinimalMachineFixture();
-    fixture["volumes"] = {{{"name", "Macintosh HD"}, {"folder", "disks/main"}}};
+    fixture["volumes"] = {
+        {{"name", "Macintosh HD"}, {"folder", "disks/main"}},
+        {{"name", "Donnees"}, {"folder", "disks/main"}, {"name16", "Donn\u00e9es"}},
+        {{"name", "Cafe"}, {"folder", "disks/main"}, {"name16", {67, 97, 102, 101, 769}}},
+    };
     testing_support::BootTestMachine(fixture,
                                      {.fixtureDir = fixture_.c_str(), .withBundle = false});
     volume_ = emu::ToolVolumeRoot();
     disk_ = emu::DiskVolumesRoot() / "Macintosh HD";
+    donnees_ = emu::DiskVolumesRoot() / "Donnees";
+    cafe_ = emu::DiskVolumesRoot() / "Cafe";
   }
   void TearDown() override { emu::fs::remove_all(fixture_); }
 
-  path fixture_, volume_, disk_;
+  path fixture_, volume_, disk_, donnees_, cafe_;
 };
 
 TEST_F(ToolPathTest, AcceptedPaths) {
@@ -44,6 +50,10 @@ TEST_F(ToolPathTest, AcceptedPaths) {
       {"/Volumes/Macintosh HD/version.plist", disk_ / "version.plist"},
       {"\\Volumes\\Macintosh HD\\Logs\\system.log", disk_ / "Logs" / "system.log"},
       {"/Volumes/Macintosh HD", disk_},
+      // A name the tools build from a UTF-16 name: "_" for each unit past ASCII.
+      {"/Volumes/Donn_es/x", donnees_ / "x"},
+      {"/Volumes/Donnees/x", donnees_ / "x"},
+      {"\\Volumes\\Cafe_\\System\\version.plist", cafe_ / "System" / "version.plist"},
   };
   for (const auto &c : cases) {
     path out;
@@ -63,6 +73,9 @@ TEST_F(ToolPathTest, RefusedPaths) {
       "/Volumes/../volume/x",
       "/Volumes/NoSuchDisk/file",
       "/Volumes//file",
+      "/Volumes/Donn\u00e9es/x",  // the UTF-16 name itself is no path part
+      "/Volumes/Caf_/x",
+      "/Volumes/Cafe_/../../x",
       "out\\passwd",
       "out",
       nullptr,
@@ -83,6 +96,48 @@ TEST_F(ToolPathTest, VolumesAreFreshCopies) {
   std::string text;
   original >> text;
   EXPECT_EQ(text, "x");
+}
+
+TEST(DiskVolumes, VolumesOnePathWouldNotTellApartAreRefusedAtBoot) {
+  struct Case {
+    const char *name;
+    emu::Json volumes;
+    const char *says;
+  } const cases[] = {
+      {"two volumes of one name",
+       {{{"name", "Disk"}}, {{"name", "Disk"}}},
+       "volume \"Disk\": \"/Volumes/Disk\" would reach it and the volume \"Disk\" alike"},
+      {"a UTF-16 name that maps onto another volume's name",
+       {{{"name", "Donn_es"}}, {{"name", "Donnees"}, {"name16", "Donn\u00e9es"}}},
+       "volume \"Donnees\": \"/Volumes/Donn_es\" would reach it and the volume \"Donn_es\" alike"},
+      {"a name that another volume's UTF-16 name maps onto",
+       {{{"name", "Cafe"}, {"name16", {67, 97, 102, 101, 769}}}, {{"name", "Cafe_"}}},
+       "volume \"Cafe_\": \"/Volumes/Cafe_\" would reach it and the volume \"Cafe\" alike"},
+      {"two UTF-16 names that map alike",
+       {{{"name", "Donnees"}, {"name16", "Donn\u00e9es"}},
+        {{"name", "Donnies"}, {"name16", "Donn\u00efes"}}},
+       "volume \"Donnies\": \"/Volumes/Donn_es\" would reach it and the volume \"Donnees\" alike"},
+      {"a name whose own UTF-16 form maps onto another's",
+       {{{"name", "Caf_"}}, {{"name", "Caf\u00e9"}}},
+       "volume \"Caf\u00e9\": \"/Volumes/Caf_\" would reach it and the volume \"Caf_\" alike"},
+  };
+  path machine = testing_support::MakeTempDir("tesk-volume-names");
+  emu::fs::create_directories(machine / "disk");
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    emu::Json fixture = testing_support::MinimalMachineFixture();
+    fixture["volumes"] = c.volumes;
+    for (auto &volume : fixture["volumes"]) volume["folder"] = "disk";
+    try {
+      testing_support::BootTestMachine(fixture,
+                                       {.fixtureDir = machine.c_str(), .withBundle = false});
+      ADD_FAILURE() << "booted";
+    } catch (const std::runtime_error &error) {
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(emu::fs::exists(emu::DiskVolumesRoot()));  // refused before any copy
+  }
+  emu::fs::remove_all(machine);
 }
 
 TEST(ToolVolume, BundleAndGuiCopiedAndOmitsRemoved) {
