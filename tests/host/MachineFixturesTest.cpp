@@ -63,7 +63,7 @@ std::string BrandString() {
 
 TEST(MachineFixtures, EveryShippedMachineBootsAndProbes) {
   for (const char *machine : {"portable", "portable-gateway", "netboot-prefs", "desktop",
-                              "workstation", "no-override", "bof-error", "oversize"}) {
+                              "workstation", "no-override", "bof-error", "oversize", "volumes"}) {
     SCOPED_TRACE(machine);
     Boot(machine);
     EXPECT_FALSE(Find("*").empty());
@@ -191,6 +191,70 @@ TEST(MachineFixtures, TheDesktopIsAnAllInOneWithoutBatteryOrBacklight) {
        {"HardDrive", "OpticalDrive", "EthernetController; location:*", "FerrolinkPort; location:*",
         "Pointer; type:Mouse", "Keyboard; is-backlit:FALSE"})
     EXPECT_EQ(Find(selector).size(), 1u) << selector;
+}
+
+// Each volume as the host reports it, and a file of it on the path the tools
+// build for it: from the 8-bit name, or from the UTF-16 name past ASCII.
+TEST(MachineFixtures, EachDiskVolumeReportsItsNamesAndHoldsItsFilesWhereTheToolsLook) {
+  const std::string longName = "Long" + std::string(226, 'N');
+  const char *system = "/System/Library/Baseworks/SystemVersion.plist";
+  struct Case {
+    const char *machine;
+    u32 index;
+    std::string name8;
+    std::u16string name16;
+    u8 mounted, mediaType;
+    std::string file;
+  } const cases[] = {
+      {"portable", 0, "Vek HD", u"Vek HD", 1, 8,
+       "/Volumes/Vek HD/Applications/Sitrel.app/Contents/version.plist"},
+      {"volumes", 0, "EFI", u"EFI", 1, 8, std::string("/Volumes/EFI") + system},
+      {"volumes", 1, "Vek HD", u"Vek HD", 1, 8,
+       "/Volumes/Vek HD/private/var/db/.Vaultline.Results.plist"},
+      {"volumes", 2, "Recovery HD", u"Recovery HD", 1, 8,
+       std::string("/Volumes/Recovery HD") + system},
+      {"volumes", 3, "Offline", u"Offline", 0, 8, std::string("/Volumes/Offline") + system},
+      {"volumes", 4, "Camera Card", u"Camera Card", 1, 4,
+       std::string("/Volumes/Camera Card") + system},
+      {"volumes", 5, longName, std::u16string(longName.begin(), longName.end()), 1, 8,
+       "/Volumes/" + longName + system},
+      {"volumes", 6, "Scratch", u"Scratch", 1, 8, "/Volumes/Scratch/README.txt"},
+      {"volumes", 7, "Server HD", u"Server HD", 1, 8,
+       "/Volumes/Server HD/System/Library/Baseworks/ServerVersion.plist"},
+      {"volumes", 8, "Donn\351es", u"Donn\u00E9es", 1, 8,
+       "/Volumes/Donn_es/Library/Logs/DiagnosticReports/Kernel_2013-12-01-090000_Donnees.panic"},
+      {"volumes", 9, "Caf\351", u"Cafe\u0301", 1, 8, std::string("/Volumes/Cafe_") + system},
+      {"volumes", 10, "Boot Strata", u"Boot Strata", 1, 8,
+       "/Volumes/Boot Strata/Applications/Snapra.app/Contents/Info.plist"},
+      {"volumes", 11, "Small", u"Small", 1, 8, std::string("/Volumes/Small") + system},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.machine) + " " + c.name8);
+    testing_support::BootFixtureMachine(c.machine, {.withBundle = false});
+    HostVolumeRecord records[16];
+    u32 count = 0;
+    ASSERT_EQ(T()->GetVolumes(records, 16, 0, &count), 0);
+    ASSERT_LT(c.index, count);
+    const HostVolumeRecord &record = records[c.index];
+    EXPECT_EQ(std::string(record.name), c.name8);
+    std::u16string units(255, u'\0');
+    std::memcpy(units.data(), record.nameUtf16, sizeof record.nameUtf16);
+    EXPECT_EQ(std::u16string(units.c_str()), c.name16);
+    EXPECT_EQ(record.mounted, c.mounted);
+    EXPECT_EQ(record.mediaType, c.mediaType);
+    emu::fs::path file;
+    EXPECT_TRUE(emu::ResolveToolPath(c.file.c_str(), &file) && emu::fs::is_regular_file(file))
+        << c.file;
+  }
+}
+
+// The compound volume's two drives: the changed SSD of the base and an added HDD.
+TEST(MachineFixtures, TheVolumesMachineIsTheDesktopOverAnSsdAndAnHdd) {
+  Boot("volumes");
+  EXPECT_EQ(Environment("system-id"), "Vek-6B2E0F7A19C4D853");
+  EXPECT_EQ(Find("HardDrive").size(), 2u);
+  EXPECT_EQ(Find("HardDrive; type:SSD; is-meshvol:TRUE").size(), 1u);
+  EXPECT_EQ(Find("HardDrive; type:HDD; is-meshvol:FALSE; location:internal-2").size(), 1u);
 }
 
 TEST(MachineFixtures, TheWorkstationIsATwoPackageTowerWithALongSerialNumber) {

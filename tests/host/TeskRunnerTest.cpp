@@ -111,6 +111,8 @@ TEST_F(TeskRunner, TheSummarySaysWhenTheMachineLeftTheTool) {
   } const cases[] = {{"n", false, true}, {"r", true, false}};
   std::ifstream in(Machine() + "/machine.json");
   emu::Json portable = emu::Json::parse(in);
+  for (auto &volume : portable["volumes"])  // the copy still uses the portable's folders
+    volume["folder"] = Machine() + "/" + volume["folder"].get<std::string>();
   for (const auto &c : cases) {
     SCOPED_TRACE(c.key);
     path machine = work_ / (std::string("keys-") + c.key);
