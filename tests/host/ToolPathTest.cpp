@@ -18,14 +18,14 @@ class ToolPathTest : public testing::Test {
     std::ofstream(fixture_ / "disks" / "main" / "version.plist") << "x";
     emu::Json fixture = testing_support::MinimalMachineFixture();
     fixture["volumes"] = {
-        {{"name", "Macintosh HD"}, {"folder", "disks/main"}},
+        {{"name", "Vek HD"}, {"folder", "disks/main"}},
         {{"name", "Donnees"}, {"folder", "disks/main"}, {"name16", "Donn\u00e9es"}},
         {{"name", "Cafe"}, {"folder", "disks/main"}, {"name16", {67, 97, 102, 101, 769}}},
     };
     testing_support::BootTestMachine(fixture,
                                      {.fixtureDir = fixture_.c_str(), .withBundle = false});
     volume_ = emu::ToolVolumeRoot();
-    disk_ = emu::DiskVolumesRoot() / "Macintosh HD";
+    disk_ = emu::DiskVolumesRoot() / "Vek HD";
     donnees_ = emu::DiskVolumesRoot() / "Donnees";
     cafe_ = emu::DiskVolumesRoot() / "Cafe";
   }
@@ -47,9 +47,9 @@ TEST_F(ToolPathTest, AcceptedPaths) {
       {"Configs\\.\\x.tdf", volume_ / "Configs" / "x.tdf"},
       {"a//b", volume_ / "a" / "b"},
       {"CaseKept\\MiXeD.TXT", volume_ / "CaseKept" / "MiXeD.TXT"},
-      {"/Volumes/Macintosh HD/version.plist", disk_ / "version.plist"},
-      {"\\Volumes\\Macintosh HD\\Logs\\system.log", disk_ / "Logs" / "system.log"},
-      {"/Volumes/Macintosh HD", disk_},
+      {"/Volumes/Vek HD/version.plist", disk_ / "version.plist"},
+      {"\\Volumes\\Vek HD\\Logs\\system.log", disk_ / "Logs" / "system.log"},
+      {"/Volumes/Vek HD", disk_},
       // A name the tools build from a UTF-16 name: "_" for each unit past ASCII.
       {"/Volumes/Donn_es/x", donnees_ / "x"},
       {"/Volumes/Donnees/x", donnees_ / "x"},
@@ -69,7 +69,7 @@ TEST_F(ToolPathTest, RefusedPaths) {
   const char *refused[] = {
       "..\\secret",
       "GUI\\..\\..\\x",
-      "/Volumes/Macintosh HD/../../x",
+      "/Volumes/Vek HD/../../x",
       "/Volumes/../volume/x",
       "/Volumes/NoSuchDisk/file",
       "/Volumes//file",

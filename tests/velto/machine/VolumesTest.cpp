@@ -207,6 +207,92 @@ TEST_F(VolumesTest, TheServerFileComesFirstAndAVolumeWithoutVersionFilesLeavesIt
   EXPECT_STREQ(g->volumes[2].osDisplayText, "Not Found");
 }
 
+TEST_F(VolumesTest, NamesBeyondPlainAsciiAreReachedThroughTheirUtf16Name) {
+  Json volumes = Json::array();
+  // Precomposed, decomposed, and an ASCII name holding a path separator.
+  Json precomposed = Volume("Donnees", 1000000000, 500000000, "10.7.4", "11E53");
+  precomposed["name16"] = "Donn\u00e9es";
+  precomposed["name8"] = "Donn\u00e9es";
+  volumes.push_back(precomposed);
+  Json decomposed = Volume("Cafe", 1000000000, 500000000, "10.7.2", "11C74");
+  decomposed["name16"] = Json::array({67, 97, 102, 101, 769});
+  volumes.push_back(decomposed);
+  Json separator = Volume("Vek_HD", 1000000000, 500000000, "10.8.4", "12E55");
+  separator["name16"] = "Vek/HD";
+  separator["name8"] = "Vek/HD";
+  volumes.push_back(separator);
+  Write("Cafe", std::string(kPanicFolder) + "A.panic", "read through Cafe_\n");
+  Write("Vek_HD", "Applications/Tunevat.app/Contents/Info.plist", AppFile("11.1"));
+  Boot(volumes);
+  GetVolumeInfo();
+  ASSERT_EQ(g->volumeCount, 3u);
+  EXPECT_STREQ(g->volumes[0].name,
+               "Donn\x8e"
+               "es");
+  EXPECT_EQ(g->volumes[0].nameLength, 7u);
+  EXPECT_EQ(g->volumes[0].hasName16, 1);
+  EXPECT_STREQ(g->volumes[0].osVersion, "10.7.4");
+  EXPECT_STREQ(g->volumes[1].name, "Caf\x8e");
+  EXPECT_EQ(g->volumes[1].nameLength, 4u);
+  EXPECT_EQ(g->volumes[1].panicLogCount, 1u);
+  EXPECT_STREQ(g->volumes[2].name, "Vek/HD");
+  EXPECT_EQ(g->volumes[2].hasName16, 0);
+  EXPECT_STREQ(g->volumes[2].osVersion, "10.8.4");
+  EXPECT_STREQ(g->volumes[2].tunevatText, "11.1");
+}
+
+TEST_F(VolumesTest, FullNameFieldsAndOversizedTextsStayWithinTheirFields) {
+  const std::string huge(300, '9');
+  auto wideName = [](const char *start, int units) {
+    Json name = Json::array();
+    for (const char *c = start; *c; ++c) name.push_back(*c);
+    while (int(name.size()) < units) name.push_back(0x00E9);
+    return name;
+  };
+  Json volumes = Json::array();
+  // A 255-byte 8-bit name is too long for the list.
+  Json full = Volume("Full", 1000000000, 500000000);
+  full["name8"] = std::string(255, 'F');
+  volumes.push_back(full);
+  // A 255-unit name is read up to its 254th unit: the path built from it
+  // does not reach the volume, so it is not listed either.
+  Json unterminated = Volume("Wide255", 1000000000, 500000000);
+  unterminated["name16"] = wideName("", 255);
+  volumes.push_back(unterminated);
+  Json wide = Volume("Wide254", 1000000000, 500000000);
+  wide["name16"] = wideName("W", 254);
+  volumes.push_back(wide);
+  Write("Wide254", kBackupFile, Plist({{"BACKUP_COMPLETED_DATE", String(huge)}}));
+  Write("Wide254", "Applications/Snapra.app/Contents/Info.plist", AppFile("8" + huge));
+  Boot(volumes);
+  GetVolumeInfo();
+  EXPECT_EQ(g->hostVolumeCount, 3);
+  ASSERT_EQ(g->volumeCount, 1u);
+  const VolumeRecord &v = g->volumes[0];
+  EXPECT_EQ(v.nameLength, 254u);
+  EXPECT_EQ(std::string(v.name), "W" + std::string(253, char(0x8E)));
+  EXPECT_EQ(v.name16[253], 0x00E9);
+  EXPECT_EQ(v.name16[254], 0);
+  EXPECT_EQ(std::string(v.backupDates[0]), huge.substr(0, 255));
+  EXPECT_EQ(std::string(v.snapraVersion), ("8" + huge).substr(0, 255));
+  EXPECT_EQ(v.mediaSuiteGeneration, 9);
+}
+
+TEST_F(VolumesTest, OversizedVersionTextsAreCutToTheirFields) {
+  const std::string huge(300, '9');
+  Json volumes = Json::array();
+  volumes.push_back(Volume("Huge", 1000000000, 500000000, "10." + huge, "12" + huge));
+  Boot(volumes);
+  GetVolumeInfo();
+  ASSERT_EQ(g->volumeCount, 1u);
+  const VolumeRecord &v = g->volumes[0];
+  EXPECT_EQ(std::string(v.osVersion), ("10." + huge).substr(0, 63));
+  EXPECT_EQ(std::string(v.osBuild), ("12" + huge).substr(0, 63));
+  EXPECT_EQ(std::string(v.osVersionText),
+            (("10." + huge).substr(0, 63) + " (" + ("12" + huge).substr(0, 62)));
+  EXPECT_EQ(std::string(v.osDisplayText), v.osVersionText);
+}
+
 TEST_F(VolumesTest, TheReleasesSetTheGenerationAndTheNewerThan1082Flag) {
   struct Case {
     const char *label;
