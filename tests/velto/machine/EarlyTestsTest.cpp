@@ -15,6 +15,9 @@
 
 namespace {
 
+using profile_test::LoggedLines;
+using profile_test::Padded;
+
 using emu::Json;
 
 // The fixture's clock, as the log's time columns write it and as the clock
@@ -29,13 +32,6 @@ constexpr char kDesktopBoard[] = "Vek-2B7D4F61A08C3E95";
 constexpr char kWorkstationBoard[] = "Vek-E51C9A3D7F0B2468";
 // A board of the field-version check without a minimum.
 constexpr char kNoMinimumBoard[] = "Vek-48C2E6A09B1D3F57";
-
-// The text, then tabs up to 34 in all, then the line feed.
-std::string Padded(const std::string &text) {
-  int tabs = 0;
-  for (char c : text) tabs += c == '\t';
-  return text + std::string(tabs < 34 ? 34 - tabs : 0, '\t') + "\n";
-}
 
 std::string StartLine(const std::string &head, int sequence) {
   return Padded(head + "\tStart_Ts_Local\t" + kNow + "\tTEST_SEQ\t" + std::to_string(sequence) +
@@ -55,19 +51,6 @@ std::string ClockPairs(const char *verdict, const char *code, const std::string 
   return std::string("Unit_String\t") + verdict + "\tUnit_Int\t" + code +
          "\tUnit_String\tApp\tUnit_String\tTime Shift Test\tUnit_String\t" + message +
          "\tUnit_String\t" + detail;
-}
-
-// The lines logged since the state record was made, each with its line feed.
-std::vector<std::string> LoggedLines() {
-  std::vector<std::string> lines;
-  std::string text(g->capturedLogText, g->capturedLogLength);
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size() - 1;
-    lines.push_back(text.substr(start, end - start + 1));
-    start = end + 1;
-  }
-  return lines;
 }
 
 // The TEST_SEQ value of a start or RESULT line.

@@ -13,6 +13,9 @@
 
 namespace {
 
+using profile_test::LoggedLines;
+using profile_test::Padded;
+
 constexpr char kNow[] = "20140105_090307";
 constexpr char kModel[] = "FolvaneR7,1";
 // A board of the minimum table: 10.6.3 (10D573).
@@ -94,13 +97,6 @@ TEST(OsVersionCheck, ABuildNumberIsWorthItsNumberAndFinalLetter) {
   }
 }
 
-// The text, then tabs up to 34 in all, then the line feed.
-std::string Padded(const std::string &text) {
-  int tabs = 0;
-  for (char c : text) tabs += c == '\t';
-  return text + std::string(tabs < 34 ? 34 - tabs : 0, '\t') + "\n";
-}
-
 std::string StartLine(const std::string &head, int sequence) {
   return Padded("DATA\t" + head + "\tStart_Ts_Local\t" + kNow + "\tTEST_SEQ\t" +
                 std::to_string(sequence) + "\t\t");
@@ -112,19 +108,6 @@ std::string ResultLine(const std::string &head, const std::string &verdict, cons
                 "\tUnit_String\tApp\tUnit_String\tOS Version Test\tUnit_String\t" + message +
                 "\tUnit_String\t" + detail + "\tEnd_Ts_Local\t" + kNow + "\tTEST_SEQ\t" +
                 std::to_string(sequence) + "\tElapsed_seconds\t0");
-}
-
-// The lines logged since the state record was made, each with its line feed.
-std::vector<std::string> LoggedLines() {
-  std::vector<std::string> lines;
-  const std::string text(g->capturedLogText, g->capturedLogLength);
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size() - 1;
-    lines.push_back(text.substr(start, end - start + 1));
-    start = end + 1;
-  }
-  return lines;
 }
 
 class CheckOSVersionTest : public ::testing::Test {

@@ -15,6 +15,24 @@ void SetIdentity(const char *model, const char *boardId) {
   g->boardIdLength = u16(std::strlen(g->boardId));
 }
 
+std::vector<std::string> LoggedLines() {
+  std::vector<std::string> lines;
+  const std::string text(g->capturedLogText, g->capturedLogLength);
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size() - 1;
+    lines.push_back(text.substr(start, end - start + 1));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string Padded(const std::string &text) {
+  int tabs = 0;
+  for (char c : text) tabs += c == '\t';
+  return text + std::string(tabs < 34 ? 34 - tabs : 0, '\t') + "\n";
+}
+
 void BootProfileMachine(const char *model, const char *boardId, const emu::Json &devices) {
   emu::Json fixture = testing_support::MinimalMachineFixture();
   fixture["model"] = model;

@@ -26,4 +26,10 @@ void ProbeFixtureMachine(const char *machine);
 // Sets the machine identity in g without booting.
 void SetIdentity(const char *model, const char *boardId);
 
+// The lines the data log captured since the state record was made, each with
+// its line feed.
+std::vector<std::string> LoggedLines();
+// The text, then tabs up to 34 in all, then the line feed: a logged line.
+std::string Padded(const std::string &text);
+
 }  // namespace profile_test

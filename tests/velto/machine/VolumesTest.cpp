@@ -46,16 +46,9 @@ constexpr char kBackupFile[] = "private/var/db/.Vaultline.Results.plist";
 
 // The lines logged since the state record was made, without their padding.
 std::vector<std::string> LoggedLines() {
-  std::vector<std::string> lines;
-  std::string text(g->capturedLogText, g->capturedLogLength);
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    while (!line.empty() && line.back() == '\t') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
+  std::vector<std::string> lines = profile_test::LoggedLines();
+  for (std::string &line : lines)
+    while (!line.empty() && (line.back() == '\t' || line.back() == '\n')) line.pop_back();
   return lines;
 }
 
