@@ -149,18 +149,16 @@ void NoteOsGeneration(const char *version) {
 // "1.005 TB", "250 GB": whole units, or three decimals of the next smaller
 // unit; below 1 GB the megabytes, "12 (MB)" for a size or "12 MB" for free
 // space. Every number goes to the format as 64 bits.
-void FormatSize(char (&text)[64], u64 megabytes, u8 freeSpace) {
+void FormatSize(char (&text)[64], u64 megabytes, u32 gigabytes, u32 terabytes, u8 freeSpace) {
   const HostServiceTable *host = gCoreFunction;
-  u64 gigabytes = host->DivideU64(megabytes, kUnitsPerStep, nullptr);
-  u64 terabytes = host->DivideU64(gigabytes, kUnitsPerStep, nullptr);
   if (!gigabytes) {
     host->FormatString(text, sizeof text, freeSpace ? "%llu MB" : "%llu (MB)",
                        (unsigned long long)megabytes);
     return;
   }
   unsigned long whole = terabytes ? terabytes : gigabytes;
-  unsigned long rest =
-      terabytes ? gigabytes - terabytes * kUnitsPerStep : megabytes - gigabytes * kUnitsPerStep;
+  unsigned long rest = terabytes ? gigabytes - u64(terabytes) * kUnitsPerStep
+                                 : megabytes - u64(gigabytes) * kUnitsPerStep;
   const char *unit = terabytes ? "TB" : "GB";
   if (rest == 0)
     host->FormatString(text, sizeof text, "%lu %s", whole, unit);
@@ -182,10 +180,10 @@ void RecordSizes(VolumeRecord *v, const HostVolumeRecord *record) {
 }
 
 void RateFreeSpace(VolumeRecord *v) {
-  FormatSize(v->totalText, v->totalMB, 0);
-  FormatSize(v->freeText, v->freeMB, 1);
+  FormatSize(v->totalText, v->totalMB, v->totalGB, v->totalTB, 0);
+  FormatSize(v->freeText, v->freeMB, v->freeGB, v->freeTB, 1);
   if (v->totalBytes == 0) return;
-  // In two steps, so that free bytes times 100 cannot overflow.
+  // In two steps, so that free bytes times 100 does not wrap for large volumes.
   u64 rest = 0;
   u64 whole = gCoreFunction->DivideU64(v->freeBytes, v->totalBytes, &rest);
   v->freePercent = u32(whole * 100 + gCoreFunction->DivideU64(rest * 100, v->totalBytes, nullptr));
