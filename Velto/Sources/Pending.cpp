@@ -145,14 +145,6 @@ i32 IsLatchet2() {
   return 1;
 }
 
-// ---- Shell.
-// Until the diagnostics profile is built, it is empty.
-u32 CreateDiagProfile() {
-  g->profileText[0] = 0;
-  g->profileTextLength = 0;
-  return 0;
-}
-
 // ---- Configuration display.
 void AddRestartShutdownButtons() {}
 void FillInHwConfig() {}

@@ -33,10 +33,6 @@ i32 IsLatchet2();
 void GetBatteryProperties();
 void GetAdapterProperties();
 
-// Machine knowledge and hardware profile.
-// Builds the diagnostics profile into profileText; returns its length.
-u32 CreateDiagProfile();
-
 // Configuration display.
 void AddRestartShutdownButtons();
 void FillInHwConfig();

@@ -89,9 +89,11 @@ TEST(GatewayRun, AGatewayLaunchOpensTheToolLogAndSendsEveryLine) {
 TEST(GatewayRun, TheGatewayLogHoldsWhatTheDataLogFileWouldHold) {
   // The same machine started from its disk (no network start) with the gateway's
   // clock equal to its own, once launched by a gateway and once without one.
+  // Neither has the gateway's marketing names, so both name the processor alike.
   auto withGateway = e2e::DeriveMachine("portable-gateway", "gateway-disk", [](Json &fixture) {
     fixture["networkBoot"] = false;
     fixture["gateway"]["time"] = fixture["dateTime"];
+    fixture["environment"].erase("marketing-names");
   });
   auto withoutGateway = e2e::DeriveMachine("portable-gateway", "gateway-none", [](Json &fixture) {
     fixture["networkBoot"] = false;

@@ -1,8 +1,8 @@
 #include "DataLog.h"
 
 #include "DataLines.h"
+#include "DiagnosticsProfile.h"
 #include "GatewaySession.h"
-#include "Pending.h"
 #include "TextFields.h"
 #include "TimeTexts.h"
 
@@ -17,6 +17,7 @@ constexpr char kToolWord[] = "Velto";
 constexpr char kEndOfLogLine[] = "DATA\tEND_OF_LOG\n";
 constexpr i32 kProfileAlreadyBuilt = -11;
 constexpr i32 kNotWritten = -1;
+constexpr u32 kCaptureOnly = 1;
 
 File sFile;  // open only while one line is written
 
@@ -146,11 +147,16 @@ i32 DataCollectionMgr_logdata(const char *line) {
   if (!line) return 0;
   u64 length = gCoreFunction->StringLength(line);
   if (g->logCaptureMode != 0 && length != 0) {
-    if (u64(g->capturedLogLength) + length > kCapturedLogLimit) return i32(kStatusBufferTooSmall);
-    memcpy(g->capturedLogText + g->capturedLogLength, line, length);
-    g->capturedLogLength += u32(length);
-    g->capturedLogText[g->capturedLogLength] = 0;
-    if (g->logCaptureMode == 1) return 0;
+    // A full capture loses only the captured copy of a line that is also
+    // written; a capture-only line has nowhere else to go.
+    if (u64(g->capturedLogLength) + length <= kCapturedLogLimit) {
+      memcpy(g->capturedLogText + g->capturedLogLength, line, length);
+      g->capturedLogLength += u32(length);
+      g->capturedLogText[g->capturedLogLength] = 0;
+    } else if (g->logCaptureMode == kCaptureOnly) {
+      return i32(kStatusBufferTooSmall);
+    }
+    if (g->logCaptureMode == kCaptureOnly) return 0;
   }
   if (OpenForWrite() != 0) return kNotWritten;
   WriteOut(line, length);
@@ -203,14 +209,17 @@ i32 CloseDataCollectionManager() {
   return 0;
 }
 
+// A profile that could not be built has length 0 and is never sent.
 i32 SendProfileInfo(i32 mode) {
   if (mode == kProfileAlreadyBuilt) {
     if (!IsRunningGateway()) return 0;
-    Hux_SendProfile(sVeltoConnectionID, &sVeltoLogInfo, g->profileText);
+    if (g->profileTextLength != 0)
+      Hux_SendProfile(sVeltoConnectionID, &sVeltoLogInfo, g->profileText);
     return i32(g->profileTextLength);
   }
   i32 length = i32(CreateDiagProfile());
-  if (IsRunningGateway()) Hux_SendProfile(sVeltoConnectionID, &sVeltoLogInfo, g->profileText);
+  if (length != 0 && IsRunningGateway())
+    Hux_SendProfile(sVeltoConnectionID, &sVeltoLogInfo, g->profileText);
   return length;
 }
 

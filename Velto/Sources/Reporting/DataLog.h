@@ -25,8 +25,10 @@ i32 InitDataCollectionManager();
 void SetInitialLog();
 
 // Logs one finished line. Returns 0 when done (or there is nothing to do,
-// a null line included), 0x80000005 when the capture buffer is full (the
-// line is then neither captured nor logged), -1 when it could not be written.
+// a null line included), 0x80000005 when a capture-only line finds the
+// capture buffer full (the line is then dropped), -1 when it could not be
+// written. In capture-and-write mode a line that no longer fits the capture
+// is still written.
 i32 DataCollectionMgr_logdata(const char *line);
 
 // Writes the captured text out the way one line goes. Returns 0, or -1 when
@@ -42,8 +44,9 @@ void CloseMainLog();
 i32 CloseDataCollectionManager();
 
 // mode -11 sends the profile text already built; any other mode builds the
-// diagnostics profile first. The profile goes to a running gateway. Returns
-// the profile's length, or 0 for -11 without a gateway.
+// diagnostics profile first. The profile goes to a running gateway unless
+// its length is 0. Returns the profile's length, or 0 for -11 without a
+// gateway.
 i32 SendProfileInfo(i32 mode);
 void ReSendProfileInfo(const char *text);
 

@@ -219,10 +219,13 @@ TEST_F(DataLogTest, CaptureHoldsExactlyItsLimit) {
   EXPECT_EQ(g->capturedLogText[kCapturedLogLimit - 1], 'y');
   EXPECT_EQ(g->capturedLogText[kCapturedLogLimit], 0);
 
-  // Full in mode 2: the line is not written either.
+  // Full in mode 2: the line skips the capture and is still written.
   g->logCaptureMode = 2;
-  EXPECT_EQ(DataCollectionMgr_logdata(kLine), i32(kStatusBufferTooSmall));
-  EXPECT_EQ(FileText(), "");
+  EXPECT_EQ(DataCollectionMgr_logdata(kLine), 0);
+  EXPECT_EQ(FileText(), kLine);
+  EXPECT_EQ(g->capturedLogLength, kCapturedLogLimit);
+  EXPECT_EQ(g->capturedLogText[kCapturedLogLimit - 1], 'y');
+  EXPECT_EQ(g->capturedLogText[kCapturedLogLimit], 0);
 }
 
 TEST_F(DataLogTest, EmptyLineIsNotCapturedButWritten) {
@@ -328,6 +331,12 @@ TEST_F(DataLogTest, ProfileGoesToARunningGateway) {
 
   ReSendProfileInfo("<again/>");
   EXPECT_EQ(Host().gateway.back().payload, std::string("<again/>", 9));
+
+  // A profile that was not built is not sent.
+  g->profileText[0] = 0;
+  g->profileTextLength = 0;
+  EXPECT_EQ(SendProfileInfo(-11), 0);
+  EXPECT_EQ(Host().gateway.size(), 2u);
 }
 
 TEST_F(DataLogTest, KeepAliveOnlyOnANetworkStartWithAGateway) {
