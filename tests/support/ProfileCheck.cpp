@@ -23,9 +23,9 @@ void WriteFile(const std::filesystem::path &file, const std::string &text) {
 ::testing::AssertionResult ProfileReadsAs(const std::string &profileText,
                                           const nlohmann::ordered_json &expected) {
   static int sCalls = 0;
-  std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
-                                 ("profile-check-" + std::to_string(getpid()) + "-" +
-                                  std::to_string(++sCalls));
+  std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) /
+      ("profile-check-" + std::to_string(getpid()) + "-" + std::to_string(++sCalls));
   std::filesystem::create_directories(folder);
   WriteFile(folder / "profile.plist", profileText);
   WriteFile(folder / "expected.json", expected.dump(1));

@@ -27,8 +27,8 @@ constexpr u32 kCaptureOff = 0;
 
 // The application keys of a volume without a media suite, in line order.
 constexpr const char *kSuiteKeys[] = {
-    "Brumble Version", "Snapra Version",  "Reelix Version",
-    "Tunevat Version", "Sitrel Version",  "Discora Version",
+    "Brumble Version", "Snapra Version", "Reelix Version",
+    "Tunevat Version", "Sitrel Version", "Discora Version",
 };
 
 // The document being built. A node the host could not allocate leaves it
@@ -221,8 +221,8 @@ void OutputVolumeLines(const VolumeRecord *v, i32 index) {
 }
 
 void AddSoftware(Document *doc) {
-  OutputStandardLogDataInt(kCategory, "SOFTWARE", kNoIndex, kNoSubModule, kVolumeCountKey,
-                           kUnitInt, i32(g->volumeCount));
+  OutputStandardLogDataInt(kCategory, "SOFTWARE", kNoIndex, kNoSubModule, kVolumeCountKey, kUnitInt,
+                           i32(g->volumeCount));
   if (g->volumeCount == 0) return;
 
   PlistNode *array = NewArray(doc);
@@ -232,16 +232,11 @@ void AddSoftware(Document *doc) {
       const char *key;
       const char *value;
     } items[] = {
-        {"BRUMBLE", OrNa(v->mediaSuiteText)},
-        {"VEKOS", OrNa(v->osVersion)},
-        {"VEKOS BUILD", OrNa(v->osBuild)},
-        {"IS SERVER", v->isServer ? "YES" : "NO"},
-        {"SNAPRA", OrNa(v->snapraText)},
-        {"REELIX", OrNa(v->reelixText)},
-        {"REELIXHD", OrNa(v->reelixHdText)},
-        {"TUNEVAT", OrNa(v->tunevatText)},
-        {"SITREL", OrNa(v->sitrelText)},
-        {"DISCORA", OrNa(v->discoraText)},
+        {"BRUMBLE", OrNa(v->mediaSuiteText)}, {"VEKOS", OrNa(v->osVersion)},
+        {"VEKOS BUILD", OrNa(v->osBuild)},    {"IS SERVER", v->isServer ? "YES" : "NO"},
+        {"SNAPRA", OrNa(v->snapraText)},      {"REELIX", OrNa(v->reelixText)},
+        {"REELIXHD", OrNa(v->reelixHdText)},  {"TUNEVAT", OrNa(v->tunevatText)},
+        {"SITREL", OrNa(v->sitrelText)},      {"DISCORA", OrNa(v->discoraText)},
     };
     PlistNode *entry = NewEntry(doc);
     for (const auto &item : items) AddString(doc, entry, item.value, item.key);

@@ -339,6 +339,93 @@ TEST_F(DataLogTest, ProfileGoesToARunningGateway) {
   EXPECT_EQ(Host().gateway.size(), 2u);
 }
 
+// Volumes whose every application text has 250 characters, as a media
+// suite with the older HD application gives them.
+void FillVolumes(u32 count) {
+  const std::string text(250, 'a');
+  g->volumeCount = count;
+  for (u32 i = 0; i < count; ++i) {
+    VolumeRecord &v = g->volumes[i];
+    v.hasMediaSuite = 1;
+    v.hasReelixHd = 1;
+    gCoreFunction->CopyString(v.osVersion, "10.8.4");
+    gCoreFunction->CopyString(v.osBuild, "12E55");
+    gCoreFunction->CopyString(v.osDisplayText, "10.8.4 (12E55)");
+    gCoreFunction->CopyString(v.mediaSuiteText, "09");
+    for (char *field : {v.snapraText, v.reelixVersion, v.reelixText, v.reelixHdText, v.tunevatText,
+                        v.sitrelText, v.discoraText})
+      gCoreFunction->CopyString(field, text.c_str());
+  }
+}
+
+// The profile's messages joined in the order sent.
+std::string SentProfile() {
+  std::string text;
+  for (const auto &request : Host().gateway)
+    if (request.type == kGatewayProfile) text += request.payload;
+  return text;
+}
+
+TEST_F(DataLogTest, ABuiltProfileGoesToTheGatewayInChunks) {
+  FillVolumes(30);
+  StartGateway();
+  i32 length = SendProfileInfo(-3);
+  ASSERT_GT(length, 2 * 20480);  // three chunks at least
+  ASSERT_LT(length, 102400);
+  EXPECT_EQ(u32(length), g->profileTextLength);
+  // The text and its NUL, 20,480 bytes a chunk.
+  EXPECT_EQ(SentProfile(), std::string(g->profileText, u32(length) + 1));
+  u32 chunks = 0;
+  for (const auto &request : Host().gateway)
+    if (request.type == kGatewayProfile) {
+      EXPECT_LE(request.payload.size(), 20480u);
+      ++chunks;
+    }
+  EXPECT_EQ(chunks, u32(length) / 20480 + 1);
+}
+
+TEST_F(DataLogTest, AProfileTooLargeIsNotSentButEveryProfileLineIsLogged) {
+  FillVolumes(100);
+  StartGateway();
+  EXPECT_EQ(SendProfileInfo(-3), 0);
+  EXPECT_EQ(g->profileTextLength, 0u);
+  EXPECT_EQ(g->profileText[0], 0);
+  EXPECT_EQ(SentProfile(), "");
+  EXPECT_TRUE(ConsoleHas("Diagnostics profile too large: not sent\n"));
+  EXPECT_EQ(SendProfileInfo(-11), 0);
+  EXPECT_EQ(SentProfile(), "");
+
+  // The capture fills up long before the last volume; the log misses nothing.
+  const std::string text(250, 'a');
+  std::vector<std::string> expected = {
+      "PROFILE\tMLB\t\tMLB\tMLB_SN\tUnit_String\t",
+      "PROFILE\tMLB\t\tMLB\tMLB_CONFIG\tUnit_String\t",
+      "PROFILE\tMLB\t\tMLB\tSYS_SERIAL_NUM\tUnit_String\t",
+      "PROFILE\tMLB\t\tMLB\tSHELTRA_NAME\tUnit_String\t",
+      "PROFILE\tLogic Board\t\tMLB\tBoot_ROM_VERSION\tUnit_String\t\tUnit_String\t",
+      "PROFILE\tLogic Board\t\tMLB\tHCU_VERSION\tUnit_String\t",
+      "PROFILE\tMLB\t\tMLB\tTOTAL_MEM\tUnit_String\t0",
+      "PROFILE\tSOFTWARE\t\t\tNumber Of  Vek Strata Bootable Volumes\tUnit_Int\t100",
+  };
+  for (int i = 0; i < 100; ++i) {
+    std::string head = "PROFILE\tSOFTWARE\t" + std::to_string(i) + "\t\t";
+    expected.push_back(head +
+                       "Vek Strata Version\tUnit_String\t10.8.4 (12E55)\tUnit_String\t10.8.4"
+                       "\tUnit_String\t12E55\tUnit_String\tnon-server");
+    expected.push_back(head + "Brumble Version\tUnit_String\t09");
+    for (const char *key : {"Snapra", "Reelix", "Reelix HD", "Tunevat", "Sitrel", "Discora"})
+      expected.push_back(head + key + " Version\tUnit_String\t" + text);
+  }
+  for (std::string &line : expected) line = PaddedTo(line, 34);
+  std::vector<std::string> logged = GatewayLogLines();
+  ASSERT_EQ(logged.size(), expected.size());
+  EXPECT_EQ(logged, expected);
+  EXPECT_LT(g->capturedLogLength, 102400u);
+  EXPECT_LT(SplitLines(std::string(g->capturedLogText, g->capturedLogLength)).size(),
+            expected.size());
+  EXPECT_EQ(g->logCaptureMode, 0u);
+}
+
 TEST_F(DataLogTest, KeepAliveOnlyOnANetworkStartWithAGateway) {
   EXPECT_EQ(DoTouchGatewayConnection(), -1);
   Host().networkBoot = 1;
