@@ -113,7 +113,9 @@ bool IsUsableDate(const GatewayReply &reply) {
   return reply.status == 0 && emu::ServiceTable()->DateTimeToSeconds(&time) != 0;
 }
 
-i32 FakeExchange(Connection, const void *data, u32 length, void *reply, u32 replySize) {
+i32 FakeExchange(Connection, const void *data, u32 length, void *reply, u32 *replyLength) {
+  const u32 replySize = *replyLength;
+  *replyLength = 0;
   ReadRequest(data, length);
   bool dateRequest =
       length >= 4 && LittleEndian32(static_cast<const uint8_t *>(data)) == kGatewayDateTime;
@@ -125,8 +127,10 @@ i32 FakeExchange(Connection, const void *data, u32 length, void *reply, u32 repl
     status = EndOfStream();
   } else if (count > replySize) {
     status = i32(kStatusBufferTooSmall);
+    *replyLength = count;
   } else {
     std::memcpy(reply, bytes, count);
+    *replyLength = count;
     std::memcpy(&seen, bytes, count < sizeof seen ? count : sizeof seen);
     sAnswered.push_back(seen.status);
   }

@@ -117,15 +117,17 @@ struct HostServiceTable {
 
   // Network. Each message is delivered whole or not at all. SendAndReceive
   // waits for one reply within the connection's time-out (0x80000012 when none
-  // comes); a reply larger than replySize is an error (0x80000005) and nothing
-  // is written past the buffer. A connection the peer has ended answers
-  // 0x80000007 from then on.
+  // comes). *replyLength gives the room at reply and receives the reply's
+  // length: the bytes written on success, 0 on failure, except that a reply
+  // larger than the room is an error (0x80000005) that reports the reply's
+  // length with nothing written past the room. A connection the peer has
+  // ended answers 0x80000007 from then on.
   Connection (*OpenConnection)(const char *address, u32 port, const char *service);
   i32 (*CloseConnection)(Connection connection);
   i32 (*SetConnectionTimeout)(Connection connection, u32 milliseconds);
   i32 (*SendData)(Connection connection, const void *data, u32 length);
   i32 (*SendAndReceive)(Connection connection, const void *data, u32 length, void *reply,
-                        u32 replySize);
+                        u32 *replyLength);
 
   // Text scanner.
   Tokenizer (*CreateTokenizer)(const char *text, u32 length);

@@ -10,10 +10,12 @@
 //
 // Every message goes out as one frame (NetworkFraming.h). SendAndReceive
 // waits for one reply frame within the connection's time-out (8000 ms until
-// the tool sets one); a reply larger than the caller's buffer is read, dropped
-// and reported as 0x80000005. A reply that comes after its exchange timed out
-// is dropped when it arrives, so later exchanges stay in step. A peer that
-// closes the connection makes every later call on it answer 0x80000007.
+// the tool sets one) and reports the reply's length in the caller's length
+// word; a reply larger than the room the word gave is read, dropped and
+// reported as 0x80000005 with its length. A reply that comes after its
+// exchange timed out is dropped when it arrives, so later exchanges stay in
+// step. A peer that closes the connection makes every later call on it
+// answer 0x80000007.
 // In virtual time a time-out moves the clock on by the time-out.
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -452,7 +454,10 @@ i32 SendData(Connection handle, const void *data, u32 length) {
   return Finish("send", handle, connection, status, {{"length", length}});
 }
 
-i32 SendAndReceive(Connection handle, const void *data, u32 length, void *reply, u32 replySize) {
+i32 SendAndReceive(Connection handle, const void *data, u32 length, void *reply, u32 *replyLength) {
+  if (!replyLength) return kStatusInvalidParameter;
+  u32 replySize = *replyLength;
+  *replyLength = 0;
   NetworkConnection *connection = Find(handle);
   if (!connection || (length && !data) || (replySize && !reply)) return kStatusInvalidParameter;
   NetworkClock::time_point deadline = Deadline(*connection);
@@ -471,6 +476,8 @@ i32 SendAndReceive(Connection handle, const void *data, u32 length, void *reply,
                             ReceiveFrame(connection->fd, &frame, replySize, deadline, &announced));
     fields["replyLength"] = announced;
     if (status == 0 && !frame.empty()) std::memcpy(reply, frame.data(), frame.size());
+    if (status == 0) *replyLength = u32(frame.size());
+    if (u32(status) == kStatusBufferTooSmall) *replyLength = announced;
   }
   if (u32(status) == kStatusTimeout) ++connection->owedReplies;
   return Finish("exchange", handle, connection, status, fields);

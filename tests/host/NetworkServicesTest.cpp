@@ -51,7 +51,7 @@ class NetworkServices : public ::testing::Test {
     return t->OpenConnection("gw", 0, "diagnostics");
   }
   i32 Exchange(Connection c, const std::vector<u8> &m, u8 *reply, u32 size = kReplySize) {
-    return t->SendAndReceive(c, m.data(), u32(m.size()), reply, size);
+    return t->SendAndReceive(c, m.data(), u32(m.size()), reply, &size);
   }
 
   HostServiceTable *t = nullptr;
@@ -144,6 +144,51 @@ TEST_F(NetworkServices, AReplyLargerThanTheBufferIsAnErrorAndNothingIsWrittenPas
   // The stream is still in step: the next exchange gets its own reply.
   ASSERT_EQ(Exchange(c, Request(0, 0, "", 0, std::string(248, '\0')), reply), 0);
   EXPECT_EQ(ReplyU32(reply, 4), 2u);
+}
+
+TEST_F(NetworkServices, TheLengthWordGivesTheRoomAndReceivesTheReplysLength) {
+  struct Case {
+    const char *name;
+    std::vector<std::string> flags;
+    u32 room;
+    u32 timeoutMs;  // 0: the default
+    u32 status;
+    u32 length;
+    u32 written;  // bytes of the buffer the reply changed
+  } const cases[] = {
+      {"a reply with room to spare", {}, 64, 0, 0, 28, 28},
+      {"a reply that fills the room", {}, 28, 0, 0, 28, 28},
+      {"a reply longer than the room", {"--garble", "1"}, 28, 0, kStatusBufferTooSmall, 40, 0},
+      {"no reply in time", {"--delay-ms", "300"}, 28, 100, kStatusTimeout, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    GatewaydProcess peer(record, c.flags);
+    Connection connection = Connect(peer);
+    ASSERT_NE(connection, 0u);
+    if (c.timeoutMs) {
+      ASSERT_EQ(t->SetConnectionTimeout(connection, c.timeoutMs), 0);
+    }
+    std::vector<u8> m = Request(0, 0, "", 0, std::string(248, '\0'));
+    u8 reply[64];
+    std::memset(reply, 0xEE, sizeof reply);
+    u32 length = c.room;
+    EXPECT_EQ(u32(t->SendAndReceive(connection, m.data(), u32(m.size()), reply, &length)),
+              c.status);
+    EXPECT_EQ(length, c.length);
+    u32 changed = 0;
+    for (u32 i = 0; i < sizeof reply; ++i)
+      if (reply[i] != 0xEE) changed = i + 1;
+    EXPECT_LE(changed, c.written);
+    if (c.written) {
+      EXPECT_EQ(ReplyU32(reply, 4), 1u);  // the open's id
+    }
+    t->CloseConnection(connection);
+  }
+  u32 length = kReplySize;
+  u8 reply[kReplySize];
+  EXPECT_EQ(t->SendAndReceive(0, "x", 1, reply, &length), emu::kStatusInvalidParameter);
+  EXPECT_EQ(length, 0u);
 }
 
 TEST_F(NetworkServices, ALateReplyTimesOutAndIsDroppedWhenItComes) {

@@ -60,9 +60,10 @@ i32 transmit(u32 length, GatewayReply *reply) {
   if (!gLogMessage) return i32(kStatusOutOfResources);
   if (!gSCRef) return kStatusNoGateway;
   gIsDoingGatewayWrite = 1;
-  i32 status = reply ? gCoreFunction->SendAndReceive(gSCRef, gLogMessage, length, reply,
-                                                     sizeof(GatewayReply))
-                     : gCoreFunction->SendData(gSCRef, gLogMessage, length);
+  u32 replyLength = sizeof(GatewayReply);
+  i32 status = reply
+                   ? gCoreFunction->SendAndReceive(gSCRef, gLogMessage, length, reply, &replyLength)
+                   : gCoreFunction->SendData(gSCRef, gLogMessage, length);
   gIsDoingGatewayWrite = 0;
   return status;
 }

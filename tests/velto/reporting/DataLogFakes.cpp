@@ -91,13 +91,18 @@ void Record(const void *data, u32 length) {
   Host().gateway.push_back(request);
 }
 
-i32 SendAndReceive(Connection, const void *data, u32 length, void *reply, u32 replySize) {
+i32 SendAndReceive(Connection, const void *data, u32 length, void *reply, u32 *replyLength) {
   Record(data, length);
   GatewayReply answer = {};
   u32 type = Host().gateway.back().type;
   if (type == kGatewayOpenConnection) answer.handle = 7;
   if (type == kGatewayOpenLog) answer.handle = 9;
-  std::memcpy(reply, &answer, sizeof answer < replySize ? sizeof answer : replySize);
+  if (*replyLength < sizeof answer) {
+    *replyLength = sizeof answer;
+    return i32(kStatusBufferTooSmall);
+  }
+  std::memcpy(reply, &answer, sizeof answer);
+  *replyLength = sizeof answer;
   return 0;
 }
 

@@ -50,10 +50,16 @@ i32 FakeSend(Connection, const void *data, u32 length) {
   return NextHostStatus();
 }
 
-i32 FakeExchange(Connection, const void *data, u32 length, void *reply, u32 replySize) {
+i32 FakeExchange(Connection, const void *data, u32 length, void *reply, u32 *replyLength) {
+  const u32 replySize = *replyLength;
+  *replyLength = 0;
   Keep(data, length, true);
   i32 status = NextHostStatus();
   if (status) return status;
+  if (replySize < kReplySize) {
+    *replyLength = kReplySize;
+    return i32(kStatusBufferTooSmall);
+  }
   FakePeer &peer = Peer();
   u8 answer[kReplySize] = {};
   std::vector<u8> message(static_cast<const u8 *>(data), static_cast<const u8 *>(data) + length);
@@ -65,7 +71,8 @@ i32 FakeExchange(Connection, const void *data, u32 length, void *reply, u32 repl
   std::memcpy(answer + 4, &handle, 4);
   std::memcpy(answer + 8, &replyStatus, 4);
   if (type == 7) std::memcpy(answer + 12, peer.dateTime, sizeof peer.dateTime);
-  std::memcpy(reply, answer, replySize < kReplySize ? replySize : kReplySize);
+  std::memcpy(reply, answer, kReplySize);
+  *replyLength = kReplySize;
   return 0;
 }
 
