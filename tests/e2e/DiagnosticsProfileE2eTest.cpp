@@ -17,6 +17,8 @@ namespace {
 namespace fs = e2e::fs;
 using e2e::Json;
 using nlohmann::ordered_json;
+using testing_support::LogText;
+using testing_support::Requests;
 
 constexpr size_t kProfileChunkSize = 20480;
 constexpr long kLineTabs = 34;
@@ -54,19 +56,6 @@ fs::path OverWorkstation(const std::string &name, const Json &over) {
     fixture = over;
     fixture["base"] = base.filename().string();
   });
-}
-
-std::vector<Json> Requests(const std::vector<Json> &records, const std::string &kind) {
-  std::vector<Json> found;
-  for (const Json &r : records)
-    if (r.value("request", "") == kind) found.push_back(r);
-  return found;
-}
-
-std::string LogText(const std::vector<Json> &records) {
-  std::string text;
-  for (const Json &r : Requests(records, "write-log")) text += r["text"].get<std::string>();
-  return text;
 }
 
 // The profile chunks joined in sequence order. Every chunk but the last is

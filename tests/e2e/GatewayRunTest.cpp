@@ -12,20 +12,8 @@
 namespace {
 
 using e2e::Json;
-
-std::vector<Json> Requests(const std::vector<Json> &records, const std::string &kind) {
-  std::vector<Json> found;
-  for (const Json &r : records)
-    if (r.value("request", "") == kind) found.push_back(r);
-  return found;
-}
-
-// The texts of the tool's log, joined in the order they were sent.
-std::string LogText(const std::vector<Json> &records) {
-  std::string text;
-  for (const Json &r : Requests(records, "write-log")) text += r["text"].get<std::string>();
-  return text;
-}
+using testing_support::LogText;
+using testing_support::Requests;
 
 std::string FileText(const e2e::fs::path &file) {
   std::ifstream in(file);

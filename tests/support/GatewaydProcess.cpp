@@ -31,4 +31,19 @@ std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path &file) {
   return lines;
 }
 
+std::vector<nlohmann::json> Requests(const std::vector<nlohmann::json> &records,
+                                     const std::string &kind) {
+  std::vector<nlohmann::json> found;
+  for (const nlohmann::json &r : records)
+    if (r.value("request", "") == kind) found.push_back(r);
+  return found;
+}
+
+std::string LogText(const std::vector<nlohmann::json> &records) {
+  std::string text;
+  for (const nlohmann::json &r : Requests(records, "write-log"))
+    text += r["text"].get<std::string>();
+  return text;
+}
+
 }  // namespace testing_support

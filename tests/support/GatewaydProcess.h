@@ -33,4 +33,10 @@ class GatewaydProcess {
 // Every line of a JSON-lines file.
 std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path &file);
 
+// The records of one request kind ("write-log", "profile", ...), in order.
+std::vector<nlohmann::json> Requests(const std::vector<nlohmann::json> &records,
+                                     const std::string &kind);
+// The texts of the tool's log, joined in the order they were sent.
+std::string LogText(const std::vector<nlohmann::json> &records);
+
 }  // namespace testing_support

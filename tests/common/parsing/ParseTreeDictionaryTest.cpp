@@ -15,52 +15,17 @@
 #include <vector>
 
 #include "ParseTreeDictionary.h"
-#include "ToolTestSupport.h"
+#include "PlistTestHelpers.h"
 
 namespace {
 
 using Json = nlohmann::json;
-
-// ---- Host with a counting allocator ------------------------------------------------
-
-HostServiceTable sCountingTable;
-long sLiveBlocks;
-long sAllocationsLeft;  // -1: never fail
-bool sRefused;          // a block has been refused since the last FailAfter
-
-void *CountingAllocate(u64 size) {
-  if (sAllocationsLeft == 0) {
-    sRefused = true;
-    return nullptr;
-  }
-  if (sAllocationsLeft > 0) --sAllocationsLeft;
-  void *block = emu::ServiceTable()->AllocateMemory(size);
-  if (block) ++sLiveBlocks;
-  return block;
-}
-
-void CountingFree(void *block) {
-  if (block) --sLiveBlocks;
-  emu::ServiceTable()->FreeMemory(block);
-}
-
-// A copy of the emulator's table whose allocator counts live blocks and
-// fails once failAfter more blocks have been given (-1: never).
-void UseCountingHost(long failAfter = -1) {
-  sCountingTable = *emu::ServiceTable();
-  sCountingTable.AllocateMemory = CountingAllocate;
-  sCountingTable.FreeMemory = CountingFree;
-  sLiveBlocks = 0;
-  sAllocationsLeft = failAfter;
-  sRefused = false;
-  gCoreFunction = &sCountingTable;
-}
-
-// Lets failAfter more blocks be given, then refuses every one (-1: never).
-void FailAfter(long failAfter) {
-  sAllocationsLeft = failAfter;
-  sRefused = false;
-}
+using plist_test::AllocationRefused;
+using plist_test::FailAfter;
+using plist_test::LiveBlocks;
+using plist_test::ReadText;
+using plist_test::UseCountingHost;
+using plist_test::WriteText;
 
 // ---- Records built by hand, in host blocks as the loader makes them -----------------
 
@@ -331,22 +296,6 @@ std::string DumpRecords(const TdfPackage *packages, u16 count) {
 
 // ---- Texts --------------------------------------------------------------------------------
 
-PlistNode *ReadText(const std::string &text) {
-  SetPlistStream(text.data(), u32(text.size()));
-  char *cursor = const_cast<char *>(text.data());
-  return createPlistFromStream(nullptr, &cursor, 0);
-}
-
-std::string WriteText(PlistNode *tree) {
-  u32 length = 0;
-  char *text = buildPListStr(tree, &length);
-  EXPECT_NE(text, nullptr);
-  if (!text) return {};
-  std::string result(text, length);
-  gCoreFunction->FreeMemory(text);
-  return result;
-}
-
 // A document text around body (the root dictionary's entries).
 std::string Document(const std::string &body) {
   return std::string(kPlistPrologueB) + "\n<dict>\n" + body + "</dict>\n</plist>\n";
@@ -587,7 +536,7 @@ TEST_F(ParseTreeDictionaryTest, TheWriterGivesTheTablesKeysInOrder) {
   EXPECT_EQ(Dump(tree), kHandBuiltTree);
   deletePlist(&tree);
   FreePackages(packages, kHandBuiltCount);
-  EXPECT_EQ(sLiveBlocks, 0);
+  EXPECT_EQ(LiveBlocks(), 0);
 }
 
 TEST_F(ParseTreeDictionaryTest, TheHandBuiltArrayComesBackAsTheTablesSay) {
@@ -621,7 +570,7 @@ TEST_F(ParseTreeDictionaryTest, TheHandBuiltArrayComesBackAsTheTablesSay) {
   EXPECT_EQ(Dump(rewritten), again);
   deletePlist(&rewritten);
   FreePackages(read, count);
-  EXPECT_EQ(sLiveBlocks, 0);
+  EXPECT_EQ(LiveBlocks(), 0);
 }
 
 TEST_F(ParseTreeDictionaryTest, PlistlibReadsTheKeysInOrder) {
@@ -665,7 +614,7 @@ TEST_F(ParseTreeDictionaryTest, CallerRecordsBoundTheReadByTheirCount) {
   EXPECT_STREQ(records[2].name, "untouched");
   EXPECT_EQ(records[2].index, 0u);
   FreePackages(records, 3);
-  EXPECT_EQ(sLiveBlocks, 0);
+  EXPECT_EQ(LiveBlocks(), 0);
 }
 
 TEST_F(ParseTreeDictionaryTest, CallerTestsAndEntriesKeepTheirCountsAndDevicesAreFilledAgain) {
@@ -697,12 +646,12 @@ TEST_F(ParseTreeDictionaryTest, CallerTestsAndEntriesKeepTheirCountsAndDevicesAr
     p.devices[0].testModule = 77;
     p.devices[0].checkBox = 5;
     TdfDevice *before = p.devices;
-    long blocks = sLiveBlocks;
+    long blocks = LiveBlocks();
 
     u16 count = 1;
     Create_Parse_Output_FromDict_EFI(document, &records, &count, nullptr);
     // Old device groups, valid tests and (grown) devices freed as the new came.
-    EXPECT_EQ(sLiveBlocks, blocks) << c.name;
+    EXPECT_EQ(LiveBlocks(), blocks) << c.name;
     deletePlist(&document);
     EXPECT_EQ(count, 1) << c.name;
     EXPECT_EQ(p.devices == before, c.sameBlock) << c.name;
@@ -718,7 +667,7 @@ TEST_F(ParseTreeDictionaryTest, CallerTestsAndEntriesKeepTheirCountsAndDevicesAr
     EXPECT_EQ(p.devices[0].testModule, 77u) << c.name;
     EXPECT_EQ(p.devices[0].checkBox, 5u) << c.name;
     FreePackages(records, 1);
-    EXPECT_EQ(sLiveBlocks, 0) << c.name;
+    EXPECT_EQ(LiveBlocks(), 0) << c.name;
   }
 }
 
@@ -791,7 +740,7 @@ TEST_F(ParseTreeDictionaryTest, StringChangeListsStayInTheirTwoRecords) {
 })");
   deletePlist(&ui);
   FreePackages(caller, 1);
-  EXPECT_EQ(sLiveBlocks, 0);
+  EXPECT_EQ(LiveBlocks(), 0);
 }
 
 TEST_F(ParseTreeDictionaryTest, LongTextsAreCutAtTheirFields) {
@@ -841,7 +790,7 @@ TEST_F(ParseTreeDictionaryTest, LongTextsAreCutAtTheirFields) {
   };
   for (const Case &c : cases) EXPECT_EQ(std::string(c.field), std::string(c.length, 'x')) << c.name;
   FreePackages(p, count);
-  EXPECT_EQ(sLiveBlocks, 0);
+  EXPECT_EQ(LiveBlocks(), 0);
 }
 
 TEST_F(ParseTreeDictionaryTest, WhatIsNoParseTreeLeavesEveryOutputAlone) {
@@ -876,28 +825,28 @@ TEST_F(ParseTreeDictionaryTest, WhatIsNoParseTreeLeavesEveryOutputAlone) {
   u16 count = 5;
   Create_Parse_Output_FromDict_EFI(nullptr, &packages, &count, nullptr);
   EXPECT_EQ(count, 5);
-  EXPECT_EQ(sLiveBlocks, 0);
+  EXPECT_EQ(LiveBlocks(), 0);
 }
 
 TEST_F(ParseTreeDictionaryTest, TheWriterGivesWholeTreesOrNoneWhateverCallFails) {
   TdfPackage *packages = HandBuiltPackages();
-  long records = sLiveBlocks;
+  long records = LiveBlocks();
   bool completed = false;
   for (long failAt = 0; !completed && failAt < 100000; ++failAt) {
     FailAfter(failAt);
     PlistNode *tree = ConvertParseToDict_EFI(packages, kHandBuiltCount, kHandBuiltTotal);
-    completed = !sRefused;
+    completed = !AllocationRefused();
     FailAfter(-1);
     EXPECT_EQ(tree != nullptr, completed) << failAt;
     if (tree) {
       EXPECT_EQ(Dump(tree), kHandBuiltTree) << failAt;
       deletePlist(&tree);
     }
-    ASSERT_EQ(sLiveBlocks, records) << "failing block " << failAt;
+    ASSERT_EQ(LiveBlocks(), records) << "failing block " << failAt;
   }
   EXPECT_TRUE(completed);
   FreePackages(packages, kHandBuiltCount);
-  EXPECT_EQ(sLiveBlocks, 0);
+  EXPECT_EQ(LiveBlocks(), 0);
 }
 
 // Every array the reader keeps agrees with its count: a part it had no room
@@ -917,7 +866,7 @@ void ExpectCountsAgree(const TdfPackage *packages, u16 count, long failAt) {
 
 TEST_F(ParseTreeDictionaryTest, TheReaderGoesOnWithoutThePartsItHasNoRoomFor) {
   PlistNode *document = HandBuiltDocument();
-  long tree = sLiveBlocks;
+  long tree = LiveBlocks();
   bool completed = false;
   for (long failAt = 0; !completed && failAt < 1000; ++failAt) {
     TdfPackage *packages = nullptr;
@@ -925,7 +874,7 @@ TEST_F(ParseTreeDictionaryTest, TheReaderGoesOnWithoutThePartsItHasNoRoomFor) {
     u32 total = 0;
     FailAfter(failAt);
     Create_Parse_Output_FromDict_EFI(document, &packages, &count, &total);
-    completed = !sRefused;
+    completed = !AllocationRefused();
     FailAfter(-1);
     EXPECT_EQ(total, kHandBuiltTotal) << failAt;
     EXPECT_EQ(count, failAt == 0 ? 0 : kHandBuiltCount) << failAt;
@@ -934,7 +883,7 @@ TEST_F(ParseTreeDictionaryTest, TheReaderGoesOnWithoutThePartsItHasNoRoomFor) {
       EXPECT_EQ(DumpRecords(packages, count), kHandBuiltRecords);
     }
     FreePackages(packages, count);
-    ASSERT_EQ(sLiveBlocks, tree) << "failing block " << failAt;
+    ASSERT_EQ(LiveBlocks(), tree) << "failing block " << failAt;
   }
   EXPECT_TRUE(completed);
 
@@ -953,7 +902,7 @@ TEST_F(ParseTreeDictionaryTest, TheReaderGoesOnWithoutThePartsItHasNoRoomFor) {
   EXPECT_STREQ(caller->name, "Memory");  // the rest is read on
   FreePackages(caller, 1);
   deletePlist(&document);
-  EXPECT_EQ(sLiveBlocks, 0);
+  EXPECT_EQ(LiveBlocks(), 0);
 }
 
 TEST_F(ParseTreeDictionaryTest, LogLineWritersGiveTheirKeysAndTypes) {
@@ -1014,7 +963,7 @@ TEST_F(ParseTreeDictionaryTest, LogLineWritersGiveTheirKeysAndTypes) {
     PlistNode *tree = c.tree;
     deletePlist(&tree);
   }
-  EXPECT_EQ(sLiveBlocks, 0);
+  EXPECT_EQ(LiveBlocks(), 0);
 }
 
 TEST_F(ParseTreeDictionaryTest, LogLineWritersGiveNoneWhenMemoryRunsOut) {
@@ -1022,11 +971,11 @@ TEST_F(ParseTreeDictionaryTest, LogLineWritersGiveNoneWhenMemoryRunsOut) {
   for (long failAt = 0; !completed && failAt < 1000; ++failAt) {
     FailAfter(failAt);
     PlistNode *tree = createStringDict_fmtstring_str1_str2_str3("f", "a", "b", "c", 1, 2);
-    completed = !sRefused;
+    completed = !AllocationRefused();
     FailAfter(-1);
     EXPECT_EQ(tree != nullptr, completed) << failAt;
     deletePlist(&tree);
-    ASSERT_EQ(sLiveBlocks, 0) << failAt;
+    ASSERT_EQ(LiveBlocks(), 0) << failAt;
   }
   EXPECT_TRUE(completed);
 }

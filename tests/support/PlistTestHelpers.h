@@ -47,7 +47,11 @@ PlistNode *BuildFromCanonical(const Json &value);
 // Points gCoreFunction at a copy of the emulator's table whose allocator
 // counts live blocks and fails once failAfter more blocks have been given
 // (-1: never). Restore with testing_support::UseEmulatorHost().
-void UseCountingHost(int failAfter = -1);
+void UseCountingHost(long failAfter = -1);
+// Lets failAfter more blocks be given from now, then refuses every one (-1: never).
+void FailAfter(long failAfter);
+// A block has been refused since the last FailAfter or UseCountingHost.
+bool AllocationRefused();
 // Blocks allocated and not yet freed since UseCountingHost.
 long LiveBlocks();
 

@@ -143,10 +143,14 @@ PlistNode *BuildFromCanonical(const Json &value) {
 namespace {
 HostServiceTable sCountingTable;
 long sLiveBlocks;
-int sAllocationsLeft;
+long sAllocationsLeft;  // -1: never fail
+bool sRefused;          // a block has been refused since the last FailAfter
 
 void *CountingAllocate(u64 size) {
-  if (sAllocationsLeft == 0) return nullptr;
+  if (sAllocationsLeft == 0) {
+    sRefused = true;
+    return nullptr;
+  }
   if (sAllocationsLeft > 0) --sAllocationsLeft;
   void *block = emu::ServiceTable()->AllocateMemory(size);
   if (block) ++sLiveBlocks;
@@ -159,14 +163,21 @@ void CountingFree(void *block) {
 }
 }  // namespace
 
-void UseCountingHost(int failAfter) {
+void UseCountingHost(long failAfter) {
   sCountingTable = *emu::ServiceTable();
   sCountingTable.AllocateMemory = CountingAllocate;
   sCountingTable.FreeMemory = CountingFree;
   sLiveBlocks = 0;
-  sAllocationsLeft = failAfter;
+  FailAfter(failAfter);
   gCoreFunction = &sCountingTable;
 }
+
+void FailAfter(long failAfter) {
+  sAllocationsLeft = failAfter;
+  sRefused = false;
+}
+
+bool AllocationRefused() { return sRefused; }
 
 long LiveBlocks() { return sLiveBlocks; }
 
