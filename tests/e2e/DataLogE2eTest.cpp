@@ -21,11 +21,8 @@ std::vector<std::string> LogFiles(const e2e::TeskRun &run) {
 }
 
 std::vector<std::string> Lines(const std::string &file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<std::string> lines;
-  std::string all = text.str();
+  std::string all = e2e::FileText(file);
   size_t start = 0;
   while (start < all.size()) {
     size_t end = all.find('\n', start);

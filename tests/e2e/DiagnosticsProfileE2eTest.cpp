@@ -78,13 +78,6 @@ std::string ProfileText(const std::vector<Json> &records) {
   return text;
 }
 
-std::string FileText(const fs::path &file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The lines of a log text that begin with prefix, without their padding and
 // line feed. Each must have had exactly 34 tabs and end in a line feed.
 std::vector<std::string> UnpaddedLines(const std::string &text, const std::string &prefix) {
@@ -195,10 +188,8 @@ TEST(DiagnosticsProfileRun, WithoutAGatewayTheDataLogHoldsTheSameLinesAndNothing
   e2e::TeskRun run = e2e::RunVelto(machine, "profile-plain", {"--until", "30"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
-  fs::path logs = run.outDir / "volume" / "VeltoLogs";
-  ASSERT_TRUE(fs::is_directory(logs)) << run.output;
-  std::string text;
-  for (const auto &entry : fs::directory_iterator(logs)) text += FileText(entry.path());
+  std::string text = e2e::DataLogText(run);
+  ASSERT_FALSE(text.empty()) << run.output;
   EXPECT_EQ(UnpaddedLines(text, "PROFILE\t"), kWorkstationLines);
 
   // No gateway was started and no connection was tried.

@@ -22,22 +22,15 @@ std::vector<std::string> SplitLines(const std::string &text) {
   return lines;
 }
 
-// The lines of the run's one data log file.
+// The lines of the run's data log.
 std::vector<std::string> DataLogLines(const TeskRun &run) {
-  fs::path folder = run.outDir / "volume" / "VeltoLogs";
-  if (!fs::is_directory(folder)) return {};
-  std::ifstream in(fs::directory_iterator(folder)->path(), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return SplitLines(text.str());
+  return SplitLines(e2e::DataLogText(run));
 }
 
 // The lines the gateway received in the tool's log writes, in order.
 std::vector<std::string> GatewayLogLines(const TeskRun &run) {
-  std::string text;
-  for (const Json &r : testing_support::ReadJsonLines(run.outDir / "gateway.jsonl"))
-    if (r.value("request", "") == "write-log") text += r["text"].get<std::string>();
-  return SplitLines(text);
+  return SplitLines(
+      testing_support::LogText(testing_support::ReadJsonLines(run.outDir / "gateway.jsonl")));
 }
 
 std::vector<std::string> Columns(const std::string &line) {

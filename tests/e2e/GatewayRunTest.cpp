@@ -15,13 +15,6 @@ using e2e::Json;
 using testing_support::LogText;
 using testing_support::Requests;
 
-std::string FileText(const e2e::fs::path &file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(GatewayRun, AGatewayLaunchOpensTheToolLogAndSendsEveryLine) {
   e2e::TeskRun run = e2e::RunVelto(e2e::FixtureMachine("portable-gateway"), "gateway-launch",
                                    {"--gateway", "auto", "--until", "10"});
@@ -98,7 +91,7 @@ TEST(GatewayRun, TheGatewayLogHoldsWhatTheDataLogFileWouldHold) {
   e2e::fs::path logs = plain.outDir / "volume" / "VeltoLogs";
   ASSERT_TRUE(e2e::fs::is_directory(logs));
   auto file = e2e::fs::directory_iterator(logs)->path();
-  std::string expected = FileText(file);
+  std::string expected = e2e::FileText(file);
   ASSERT_FALSE(expected.empty());
   auto records = testing_support::ReadJsonLines(launched.outDir / "gateway.jsonl");
   EXPECT_EQ(LogText(records), expected);

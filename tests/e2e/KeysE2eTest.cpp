@@ -26,15 +26,6 @@ std::string Outcome(const TeskRun &run) {
   return ends.empty() ? "" : ends.back().value("outcome", "");
 }
 
-std::string DataLogText(const TeskRun &run) {
-  fs::path folder = run.outDir / "volume" / "VeltoLogs";
-  if (!fs::is_directory(folder)) return "";
-  std::ifstream in(fs::directory_iterator(folder)->path(), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(KeysE2e, RRestartsIntoTheToolUnlessTheMachineStartedFromTheNetwork) {
   TeskRun local = RunWithKeys("portable", "keys-r", {"r"});
   ASSERT_EQ(local.exitCode, 0) << local.output;
@@ -64,7 +55,7 @@ TEST(KeysE2e, NRestartsWithoutABootFileAndSShutsDown) {
 TEST(KeysE2e, CommandControlVTurnsVerboseModeOffInTheDataLog) {
   TeskRun run = RunWithKeys("portable", "keys-verbose", {"Command", "Control", "v"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(DataLogText(run).find("Turning off verbose mode\n"), std::string::npos);
+  EXPECT_NE(e2e::DataLogText(run).find("Turning off verbose mode\n"), std::string::npos);
   EXPECT_EQ(Outcome(run), "until");
 }
 

@@ -1,23 +1,18 @@
 // The Velto module links nothing and exports exactly its three entry symbols.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "ToolTestSupport.h"
+
 namespace {
 
+// What a command prints; its exit code is not looked at.
 std::string RunCommand(const std::string &command) {
-  std::string output;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  std::array<char, 4096> chunk;
-  size_t n;
-  while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output.append(chunk.data(), n);
-  pclose(pipe);
-  return output;
+  int ignored = 0;
+  return testing_support::RunCommand(command, &ignored);
 }
 
 const std::string kModule = std::string(VEK_BUNDLE_DIR) + "/Velto.dmod/Contents/Velto.so";

@@ -21,13 +21,6 @@ fs::path PrefsFixture(const std::string &name) {
   return fs::path(VEK_SOURCE_DIR) / "tests" / "velto" / "shell" / "data" / "prefs" / name;
 }
 
-std::string ReadFile(const fs::path &file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A copy of base whose folder `where` (relative to the machine) holds the list
 // under `as`, with the input script given.
 fs::path MachineWithList(const std::string &base, const std::string &name, const std::string &list,
@@ -58,7 +51,7 @@ std::vector<int> BootFileBoots(const TeskRun &run) {
 }
 
 std::string Screen(const TeskRun &run, int boot) {
-  return ReadFile(run.outDir / ("screen-" + std::to_string(boot) + ".txt"));
+  return e2e::FileText(run.outDir / ("screen-" + std::to_string(boot) + ".txt"));
 }
 
 // The integer stored under key in a written list; "" when the key is missing.
@@ -80,7 +73,7 @@ std::vector<std::string> DataLogs(const TeskRun &run) {
     for (const auto &entry : fs::directory_iterator(folder)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<std::string> logs;
-  for (const fs::path &file : files) logs.push_back(ReadFile(file));
+  for (const fs::path &file : files) logs.push_back(e2e::FileText(file));
   return logs;
 }
 
@@ -96,7 +89,7 @@ TEST(PreferencesE2e, ARestartCountOfThreeEndsInDoneTestingAndRStartsAgain) {
   EXPECT_EQ(BootFileBoots(run), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(Screen(run, 1).find("Done Testing"), std::string::npos);
   EXPECT_NE(Screen(run, 3).find("Done Testing"), std::string::npos);
-  EXPECT_EQ(StoredInteger(ReadFile(run.outDir / "volume" / kPrefsName), "LoopCount"), "0");
+  EXPECT_EQ(StoredInteger(e2e::FileText(run.outDir / "volume" / kPrefsName), "LoopCount"), "0");
 }
 
 TEST(PreferencesE2e, ColdStartTimesGiveFiveBootsWithTimedPowerOffs) {
@@ -173,10 +166,10 @@ TEST(PreferencesE2e, AnUnreadableListBecomesTheDefaultsBesideABadCopy) {
       MachineWithList("portable", "prefs-unreadable", "unreadable.plist", "tool", kPrefsName);
   TeskRun run = e2e::RunVelto(machine, "prefs-unreadable", {"--until", "10"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  std::string written = ReadFile(run.outDir / "volume" / kPrefsName);
+  std::string written = e2e::FileText(run.outDir / "volume" / kPrefsName);
   EXPECT_NE(written.find("<key>Override real-time seconds</key>"), std::string::npos);
-  EXPECT_EQ(ReadFile(run.outDir / "volume" / (std::string(kPrefsName) + ".bad")),
-            ReadFile(PrefsFixture("unreadable.plist")));
+  EXPECT_EQ(e2e::FileText(run.outDir / "volume" / (std::string(kPrefsName) + ".bad")),
+            e2e::FileText(PrefsFixture("unreadable.plist")));
 }
 
 TEST(PreferencesE2e, TheNarlListOnANetworkStartRestartsWithoutABootFileAndStaysUnchanged) {
@@ -189,8 +182,8 @@ TEST(PreferencesE2e, TheNarlListOnANetworkStartRestartsWithoutABootFileAndStaysU
   EXPECT_TRUE(BootFileBoots(run).empty());
   EXPECT_NE(Screen(run, 1).find("Narl MLB replace mode: ON"), std::string::npos);
   EXPECT_NE(Screen(run, 1).find("Narl shutdown/restart mode: ON"), std::string::npos);
-  EXPECT_EQ(ReadFile(run.outDir / "volumes" / "Narl_Test" / kNarlName),
-            ReadFile(PrefsFixture("narl-mlb-restart.plist")));
+  EXPECT_EQ(e2e::FileText(run.outDir / "volumes" / "Narl_Test" / kNarlName),
+            e2e::FileText(PrefsFixture("narl-mlb-restart.plist")));
 }
 
 TEST(PreferencesE2e, NAfterTheRunLeavesTheTool) {

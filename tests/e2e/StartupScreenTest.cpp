@@ -11,6 +11,7 @@
 
 #include "E2eSupport.h"
 #include "PictureFiles.h"
+#include "ToolTestSupport.h"
 
 namespace {
 
@@ -66,12 +67,8 @@ Rect RectOf(const std::smatch &m, size_t first) {
 
 // What a command prints, without its trailing line ends.
 std::string OutputOf(const std::string &command) {
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) return "";
-  std::string out;
-  char chunk[256];
-  while (size_t n = fread(chunk, 1, sizeof chunk, pipe)) out.append(chunk, n);
-  pclose(pipe);
+  int ignored = 0;
+  std::string out = testing_support::RunCommand(command, &ignored);
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
 }

@@ -1,7 +1,6 @@
 // The tesk command line: its exit statuses and what a run leaves behind.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "ToolTestSupport.h"
@@ -17,13 +16,8 @@ struct Result {
 
 Result Tesk(const std::string &arguments) {
   std::string command = std::string(VEK_TESK) + " " + arguments + " 2>&1";
-  FILE *pipe = popen(command.c_str(), "r");
   Result result{-1, ""};
-  if (!pipe) return result;
-  char buffer[512];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.output = testing_support::RunCommand(command, &result.status);
   return result;
 }
 

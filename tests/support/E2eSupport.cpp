@@ -1,12 +1,9 @@
 #include "E2eSupport.h"
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
+
+#include "ToolTestSupport.h"
 
 namespace e2e {
 
@@ -58,13 +55,6 @@ std::string Quote(const std::string &s) {
   return q + "'";
 }
 
-std::string ReadAll(const fs::path &file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 TeskRun RunVelto(const fs::path &machine, const std::string &name,
@@ -77,17 +67,11 @@ TeskRun RunVelto(const fs::path &machine, const std::string &name,
                         Quote(machine.string()) + " --out " + Quote(run.outDir.string());
   for (const auto &arg : extra) command += " " + Quote(arg);
   command += " 2>&1";
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) throw std::runtime_error("cannot start tesk");
-  std::array<char, 4096> chunk;
-  size_t n;
-  while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.output.append(chunk.data(), n);
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.output = testing_support::RunCommand(command, &run.exitCode);
   std::ifstream journal(run.outDir / "journal.jsonl");
   for (std::string line; std::getline(journal, line);)
     if (!line.empty()) run.journal.push_back(Json::parse(line));
-  run.screen = ReadAll(run.outDir / "screen.txt");
+  run.screen = FileText(run.outDir / "screen.txt");
   return run;
 }
 
@@ -96,6 +80,21 @@ std::vector<Json> Events(const TeskRun &run, const std::string &kind) {
   for (const auto &event : run.journal)
     if (event.value("event", "") == kind) events.push_back(event);
   return events;
+}
+
+std::string FileText(const fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string DataLogText(const TeskRun &run) {
+  fs::path folder = run.outDir / "volume" / "VeltoLogs";
+  std::string text;
+  if (!fs::is_directory(folder)) return text;
+  for (const auto &entry : fs::directory_iterator(folder)) text += FileText(entry.path());
+  return text;
 }
 
 }  // namespace e2e

@@ -38,4 +38,10 @@ TeskRun RunVelto(const fs::path &machine, const std::string &name,
 // Journal events of one kind, in order.
 std::vector<Json> Events(const TeskRun &run, const std::string &kind);
 
+// A file's bytes; empty when it cannot be read.
+std::string FileText(const fs::path &file);
+// The run's data log files (VeltoLogs on the tool volume) joined; empty when
+// there is none.
+std::string DataLogText(const TeskRun &run);
+
 }  // namespace e2e

@@ -185,4 +185,13 @@ const PlistNode *RootOf(const PlistNode *tree) {
   return tree && tree->type == kPlistDocument ? tree->firstChild : tree;
 }
 
+const std::string kInteropScript =
+    std::string(VEK_SOURCE_DIR) + "/tests/common/propertylists/plist_interop.py";
+
+Json PlistlibLoad(const std::string &path) {
+  std::string output =
+      testing_support::RunCommand("python3 '" + kInteropScript + "' load '" + path + "'");
+  return Json::parse(output, nullptr, false);
+}
+
 }  // namespace plist_test

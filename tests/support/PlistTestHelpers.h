@@ -58,4 +58,10 @@ long LiveBlocks();
 // The root of a read tree: the document's child, or the node itself.
 const PlistNode *RootOf(const PlistNode *tree);
 
+// The interoperation script, and plistlib's reading of a file in its
+// canonical form (discarded when the script gives none; a failed run also
+// fails the test).
+extern const std::string kInteropScript;
+Json PlistlibLoad(const std::string &path);
+
 }  // namespace plist_test

@@ -1,10 +1,9 @@
 #include "ProfileCheck.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "ToolTestSupport.h"
 
 namespace testing_support {
 
@@ -22,23 +21,14 @@ void WriteFile(const std::filesystem::path &file, const std::string &text) {
 
 ::testing::AssertionResult ProfileReadsAs(const std::string &profileText,
                                           const nlohmann::ordered_json &expected) {
-  static int sCalls = 0;
-  std::filesystem::path folder =
-      std::filesystem::path(testing::TempDir()) /
-      ("profile-check-" + std::to_string(getpid()) + "-" + std::to_string(++sCalls));
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = MakeTempDir("profile-check");
   WriteFile(folder / "profile.plist", profileText);
   WriteFile(folder / "expected.json", expected.dump(1));
 
   std::string command = "python3 '" + kScript + "' '" + (folder / "profile.plist").string() +
                         "' '" + (folder / "expected.json").string() + "' 2>&1";
-  std::string output;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) return ::testing::AssertionFailure() << "cannot run " << command;
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
-  int status = pclose(pipe);
+  int status = -1;
+  std::string output = RunCommand(command, &status);
   if (status != 0)
     return ::testing::AssertionFailure()
            << "plistlib does not read the profile as expected (kept in " << folder.string()

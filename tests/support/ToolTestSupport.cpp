@@ -1,8 +1,10 @@
 #include "ToolTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -111,6 +113,29 @@ std::vector<std::string> ConsoleLines() {
   std::vector<std::string> lines;
   for (const auto &event : JournalOf("console")) lines.push_back(event["text"]);
   return lines;
+}
+
+std::string RunCommand(const std::string &command, int *exitCode) {
+  std::string output;
+  int code = -1;
+  if (FILE *pipe = popen(command.c_str(), "r")) {
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
+    int status = pclose(pipe);
+    if (status != -1 && WIFEXITED(status)) code = WEXITSTATUS(status);
+  }
+  if (exitCode)
+    *exitCode = code;
+  else
+    EXPECT_EQ(code, 0) << command;
+  return output;
+}
+
+bool PythonHas(const std::string &modules) {
+  int code = -1;
+  RunCommand("python3 -c 'import " + modules + "' >/dev/null 2>&1", &code);
+  return code == 0;
 }
 
 }  // namespace testing_support

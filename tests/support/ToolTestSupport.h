@@ -47,4 +47,12 @@ std::vector<emu::Json> JournalOf(const std::string &kind);
 // The "text" of every console line so far.
 std::vector<std::string> ConsoleLines();
 
+// ---- Outside programs ---------------------------------------------------------
+// Runs a shell command and gives what it printed on standard output.
+// *exitCode receives its exit code (-1 when it could not run or did not
+// exit); without exitCode a code other than 0 fails the test.
+std::string RunCommand(const std::string &command, int *exitCode = nullptr);
+// python3 is installed and can import these modules ("plistlib, sys").
+bool PythonHas(const std::string &modules);
+
 }  // namespace testing_support

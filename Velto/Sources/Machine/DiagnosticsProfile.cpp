@@ -39,10 +39,17 @@ struct Document {
   u8 complete;
 };
 
-// "n/a" for a field that is empty or begins with "?".
-const char *OrNa(const char *text) {
-  return text && text[0] && text[0] != '?' ? text : kNotAvailable;
-}
+// A key and its value, as one dictionary entry and one line take them.
+struct Item {
+  const char *key;
+  const char *value;
+};
+
+// A field that is neither empty nor begins with "?".
+u8 IsKnown(const char *text) { return text && text[0] && text[0] != '?'; }
+
+// "n/a" for a field that is not known.
+const char *OrNa(const char *text) { return IsKnown(text) ? text : kNotAvailable; }
 
 u32 Bounded(u32 count, u32 capacity) { return count < capacity ? count : capacity; }
 
@@ -157,21 +164,21 @@ void AddHardDrives(Document *doc) {
   for (u32 i = 0; i < Bounded(g->hardDriveCount, kMaxHardDrives); ++i) {
     const DriveRecord *drive = &g->hardDrives[i];
     const char *location = OrNa(drive->location);
-    const struct {
-      const char *key;
-      const char *value;
-    } items[] = {
+    const Item items[] = {
         {"VENDOR", OrNa(drive->vendor)},
         {"SIZE", OrNa(drive->size)},
         {"MODEL", OrNa(drive->model)},
         {"SPEED", OrNa(drive->speed)},
-        {"VERSION", OrNa(drive->firmwareVersion)},  // a line only
     };
-    for (const auto &item : items)
+    PlistNode *entry = NewEntry(doc);
+    for (const Item &item : items) {
       OutputStandardLogData(kCategory, "HARDDRIVE", i32(i), location, item.key, kUnitString,
                             item.value);
-    PlistNode *entry = NewEntry(doc);
-    for (u32 k = 0; k < 4; ++k) AddString(doc, entry, items[k].value, items[k].key);
+      AddString(doc, entry, item.value, item.key);
+    }
+    // The firmware version is a line only.
+    OutputStandardLogData(kCategory, "HARDDRIVE", i32(i), location, "VERSION", kUnitString,
+                          OrNa(drive->firmwareVersion));
     AppendEntry(doc, array, entry);
   }
   AddArray(doc, array, "HARD_DRIVE");
@@ -200,7 +207,7 @@ void OutputVolumeLine(i32 index, const char *key, const char *value) {
 }
 
 void OutputVolumeLines(const VolumeRecord *v, i32 index) {
-  if (v->osVersion[0] && v->osVersion[0] != '?')
+  if (IsKnown(v->osVersion))
     OutputLogData_4Fields(kCategory, "SOFTWARE", index, kNoSubModule, "Vek Strata Version",
                           kUnitString, v->osDisplayText, kUnitString, v->osVersion, kUnitString,
                           v->osBuild, kUnitString, v->isServer ? "server" : "non-server");
@@ -228,10 +235,7 @@ void AddSoftware(Document *doc) {
   PlistNode *array = NewArray(doc);
   for (u32 i = 0; i < Bounded(g->volumeCount, kVolumeListSize); ++i) {
     const VolumeRecord *v = &g->volumes[i];
-    const struct {
-      const char *key;
-      const char *value;
-    } items[] = {
+    const Item items[] = {
         {"BRUMBLE", OrNa(v->mediaSuiteText)}, {"VEKOS", OrNa(v->osVersion)},
         {"VEKOS BUILD", OrNa(v->osBuild)},    {"IS SERVER", v->isServer ? "YES" : "NO"},
         {"SNAPRA", OrNa(v->snapraText)},      {"REELIX", OrNa(v->reelixText)},
@@ -239,7 +243,7 @@ void AddSoftware(Document *doc) {
         {"SITREL", OrNa(v->sitrelText)},      {"DISCORA", OrNa(v->discoraText)},
     };
     PlistNode *entry = NewEntry(doc);
-    for (const auto &item : items) AddString(doc, entry, item.value, item.key);
+    for (const Item &item : items) AddString(doc, entry, item.value, item.key);
     AppendEntry(doc, array, entry);
     OutputVolumeLines(v, i32(i));
   }

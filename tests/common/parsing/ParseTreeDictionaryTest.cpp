@@ -574,7 +574,7 @@ TEST_F(ParseTreeDictionaryTest, TheHandBuiltArrayComesBackAsTheTablesSay) {
 }
 
 TEST_F(ParseTreeDictionaryTest, PlistlibReadsTheKeysInOrder) {
-  if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0)
+  if (!testing_support::PythonHas("plistlib"))
     GTEST_SKIP() << "python3 with plistlib is not installed: interoperation not checked";
   TdfPackage *packages = HandBuiltPackages();
   PlistNode *tree = ConvertParseToDict_EFI(packages, kHandBuiltCount, kHandBuiltTotal);
@@ -585,17 +585,10 @@ TEST_F(ParseTreeDictionaryTest, PlistlibReadsTheKeysInOrder) {
   emu::fs::path dir = testing_support::MakeTempDir("parse-tree");
   std::string path = (dir / "tree.plist").string();
   std::ofstream(path, std::ios::binary) << text;
-  std::string script = std::string(VEK_SOURCE_DIR) + "/tests/common/propertylists/plist_interop.py";
-  std::string output;
-  FILE *pipe = popen(("python3 '" + script + "' load '" + path + "'").c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
-  EXPECT_EQ(pclose(pipe), 0);
+  Json read = plist_test::PlistlibLoad(path);
   std::error_code ignored;
   emu::fs::remove_all(dir, ignored);
-  EXPECT_EQ(DumpJson(Json::parse(output)), kHandBuiltTree);
+  EXPECT_EQ(DumpJson(read), kHandBuiltTree);
 }
 
 TEST_F(ParseTreeDictionaryTest, CallerRecordsBoundTheReadByTheirCount) {

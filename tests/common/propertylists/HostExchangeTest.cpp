@@ -603,21 +603,8 @@ TEST_F(ExchangeTest, TheIdentityBuiltWithoutMemoryIsNoTextAndLeavesNoBlock) {
   }
 }
 
-bool HavePlistlib() { return std::system("python3 -c 'import plistlib' >/dev/null 2>&1") == 0; }
-
-std::string RunCommand(const std::string &command) {
-  std::string output;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return output;
-}
-
 TEST_F(ExchangeTest, PlistlibReadsTheIdentityWithItsKeysInOrder) {
-  if (!HavePlistlib())
+  if (!testing_support::PythonHas("plistlib"))
     GTEST_SKIP() << "python3 with plistlib is not installed: the identity is not checked";
   SetIdentity(" ", "");
   const char address[] = "00:1F:5B:3A:7C:21";
@@ -627,10 +614,7 @@ TEST_F(ExchangeTest, PlistlibReadsTheIdentityWithItsKeysInOrder) {
   const emu::fs::path file = emu::State().options.outDir / "identity.plist";
   std::ofstream(file, std::ios::binary) << text;
   gCoreFunction->FreeMemory(text);
-  const std::string script =
-      std::string(VEK_SOURCE_DIR) + "/tests/common/propertylists/plist_interop.py";
-  Json read = Json::parse(RunCommand("python3 '" + script + "' load '" + file.string() + "'"));
-  EXPECT_EQ(read, Json::parse(R"json(["dict", [
+  EXPECT_EQ(plist_test::PlistlibLoad(file.string()), Json::parse(R"json(["dict", [
     ["JorvVersion", ["string", "1.0.39v15"]],
     ["ProductName", ["string", "EFI"]],
     ["EthernetAddress", ["string", "00:1F:5B:3A:7C:21"]],

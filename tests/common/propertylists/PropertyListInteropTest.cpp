@@ -15,8 +15,7 @@ namespace {
 
 using namespace plist_test;
 
-const std::string kScript =
-    std::string(VEK_SOURCE_DIR) + "/tests/common/propertylists/plist_interop.py";
+using testing_support::RunCommand;
 
 // Values every direction must carry unchanged.
 const Json kValues = Json::parse(R"json([
@@ -49,33 +48,17 @@ const Json kValues = Json::parse(R"json([
   ["dict", []]
 ])json");
 
-bool HavePython() {
-  return std::system("python3 -c 'import plistlib, xml.etree.ElementTree' >/dev/null 2>&1") == 0;
-}
-
-bool HavePlistutil() { return std::system("plistutil --help >/dev/null 2>&1") == 0; }
-
-// Runs a command and gives its standard output; fails the test on a non-zero exit.
-std::string RunCommand(const std::string &command) {
-  std::string output;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    ADD_FAILURE() << "cannot run " << command;
-    return output;
-  }
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
-  int status = pclose(pipe);
-  EXPECT_EQ(status, 0) << command;
-  return output;
+bool HavePlistutil() {
+  int code = -1;
+  RunCommand("plistutil --help >/dev/null 2>&1", &code);
+  return code == 0;
 }
 
 class PlistInteropTest : public PlistTest {
  protected:
   void SetUp() override {
     PlistTest::SetUp();
-    if (!HavePython())
+    if (!testing_support::PythonHas("plistlib, xml.etree.ElementTree"))
       GTEST_SKIP() << "python3 with plistlib is not installed: interoperation not checked";
     std::string pattern = (emu::fs::path(testing::TempDir()) / "plist-interop-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -96,9 +79,7 @@ class PlistInteropTest : public PlistTest {
     return text.str();
   }
   // plistlib's reading of a file, in canonical form.
-  Json Load(const std::string &path) const {
-    return Json::parse(RunCommand("python3 '" + kScript + "' load '" + path + "'"));
-  }
+  Json Load(const std::string &path) const { return PlistlibLoad(path); }
 
   emu::fs::path dir_;
 };
@@ -137,8 +118,8 @@ TEST_F(PlistInteropTest, OurReaderReadsElementTreeTexts) {
     Write(valueFile, value.dump());
     for (const char *layout : {"spaces", "flat", "crlf"}) {
       std::string path = File(std::string(layout) + std::to_string(index) + ".plist");
-      RunCommand("python3 '" + kScript + "' etree " + layout + " '" + valueFile + "' '" + path +
-                 "'");
+      RunCommand("python3 '" + kInteropScript + "' etree " + layout + " '" + valueFile + "' '" +
+                 path + "'");
       std::string text = ReadFile(path);
       PlistNode *tree = ReadText(text);
       ASSERT_NE(tree, nullptr) << layout << "\n" << text;

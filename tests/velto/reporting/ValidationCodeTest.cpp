@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,10 +256,9 @@ TEST_F(ValidationCodeTest, EveryReceiptReadsBackIntoItsInput) {
 
 // ---- An independent writer
 
-bool HavePython() { return std::system("python3 -c 'import sys' >/dev/null 2>&1") == 0; }
-
 TEST_F(ValidationCodeTest, AnIndependentWriterGivesTheSameReceiptsAndCodes) {
-  if (!HavePython()) GTEST_SKIP() << "python3 is not installed: the reference is not run";
+  if (!testing_support::PythonHas("sys"))
+    GTEST_SKIP() << "python3 is not installed: the reference is not run";
   const struct {
     const char *name;
     const char *serial;
@@ -283,12 +283,11 @@ TEST_F(ValidationCodeTest, AnIndependentWriterGivesTheSameReceiptsAndCodes) {
   for (const auto &c : cases)
     command += std::string(" '") + c.serial + "' '" + c.code + "' " + std::to_string(c.value) +
                " " + std::to_string(c.stamp);
-  FILE *pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
+  int exitCode = -1;
+  std::istringstream output(testing_support::RunCommand(command, &exitCode));
+  ASSERT_EQ(exitCode, 0) << command;
   std::vector<std::string> lines;
-  char line[256];
-  while (std::fgets(line, sizeof line, pipe)) lines.emplace_back(line);
-  ASSERT_EQ(pclose(pipe), 0) << command;
+  for (std::string line; std::getline(output, line);) lines.push_back(line + "\n");
   ASSERT_EQ(lines.size(), std::size(cases));
 
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlistTestHelpers.h"
 #include "PrefsTestSupport.h"
 #include "TestLog.h"
 #include "TestResults.h"
@@ -31,23 +32,6 @@ const Json kDefaults = Json::parse(R"json(["dict", [
   ["Show Run button at startup", ["false"]]
 ]])json");
 
-bool HavePython() { return std::system("python3 -c 'import plistlib' >/dev/null 2>&1") == 0; }
-
-// plistlib's reading of a file, in the interop script's canonical form.
-Json PlistlibReading(const emu::fs::path &path) {
-  const std::string command = "python3 '" + std::string(VEK_SOURCE_DIR) +
-                              "/tests/common/propertylists/plist_interop.py' load '" +
-                              path.string() + "'";
-  std::string output;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) return Json();
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return Json::parse(output, nullptr, false);
-}
-
 class PreferencesSaveTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -62,7 +46,8 @@ class PreferencesSaveTest : public ShellTest {
 };
 
 TEST_F(PreferencesSaveTest, EveryFileWrittenReadsInPlistlibToTheTreesValues) {
-  if (!HavePython()) GTEST_SKIP() << "python3 with plistlib is not installed";
+  if (!testing_support::PythonHas("plistlib"))
+    GTEST_SKIP() << "python3 with plistlib is not installed";
   struct Case {
     const char *name;
     std::string list;  // empty: no list
@@ -112,7 +97,7 @@ TEST_F(PreferencesSaveTest, EveryFileWrittenReadsInPlistlibToTheTreesValues) {
     }
     EXPECT_STREQ(sPathName, kPrefsFileName);
     EXPECT_EQ(ReadWhole(ToolFile()).rfind(std::string(kPlistPrologueB) + "\n", 0), 0u);
-    EXPECT_EQ(PlistlibReading(ToolFile()), c.expected);
+    EXPECT_EQ(plist_test::PlistlibLoad(ToolFile().string()), c.expected);
   }
 }
 
@@ -278,7 +263,7 @@ TEST_F(PreferencesSaveTest, RestartUntilErrorStopsOnTheFailingBootWithLoopCountM
             .size(),
         1u)
         << count;
-  EXPECT_EQ(PlistlibReading(ToolFile()),
+  EXPECT_EQ(plist_test::PlistlibLoad(ToolFile().string()),
             Json::parse(R"(["dict", [["GatewayRestartUntilError", ["integer", "-1"]],
                                      ["LoopCount", ["integer", "-1"]]]])"));
 }
@@ -293,7 +278,7 @@ TEST_F(PreferencesSaveTest, AFailedSoftwareResultDoesNotStopTheShutdownLoop) {
   EXPECT_EQ(shutdowns[1]["wakeup"], "2014-01-05T09:04:07");
   EXPECT_EQ(BootFilesAtBoots(), (std::vector<Json>{Json(), "/Velto/boot.efi", "/Velto/boot.efi"}));
   EXPECT_EQ(ConsoleContaining("No error detected; will shutdown for 30 seconds").size(), 2u);
-  EXPECT_EQ(PlistlibReading(ToolFile()),
+  EXPECT_EQ(plist_test::PlistlibLoad(ToolFile().string()),
             Json::parse(R"(["dict", [["GatewayShutdownUntilError", ["integer", "30"]],
                                      ["LoopCount", ["integer", "-1"]]]])"));
 }
