@@ -7,7 +7,7 @@
 
 #include "FileLoading.h"
 #include "PackageKeys.h"
-#include "Pending.h"
+#include "PackageTable.h"
 #include "TestDefinitionLoading.h"
 #include "ToolTestSupport.h"
 

@@ -12,6 +12,16 @@ char aboutBoxTitle[128];
 u16 defaultCheckboxWidth;
 u16 defaultTabGroupBoxWidth;
 u16 maxWindowWidth;
+// Start-up defaults of the shared part; the loop bounds serve Pexa's looping controls.
+u32 sharedInitDone;
+u8 sharedResetFlag;
+u32 maxMinutes;
+u32 minMinutes;
+u32 maxLoopCount;
+u32 minLoopCount;
+u32 maxHours;
+u32 maxTotalMinutes;
+i32 lastShownLoopValues[6];
 u8 standAloneMode;  // the stand-alone test set, not the user-interactive one
 u32 debugLevel;
 u8 verboseMode;

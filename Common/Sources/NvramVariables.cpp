@@ -1,24 +1,14 @@
 #include "NvramVariables.h"
 
-namespace {
-
-// BCDE375E-0999-4EE4-8691-B573FD1FFCB0
-Guid ToolVariableGuid() {
-  Guid guid = {0xBCDE375E, 0x0999, 0x4EE4, {0x86, 0x91, 0xB5, 0x73, 0xFD, 0x1F, 0xFC, 0xB0}};
-  return guid;
-}
-
-}  // namespace
-
 i32 SetTeskNVRAMVariable(const char *name, u32 size, const void *data) {
-  Guid guid = ToolVariableGuid();
+  Guid guid = kToolVariableGuid;
   i32 status = gCoreFunction->SetNvramVariable(name, &guid, kToolVariableAttributes, size, data);
   if (status != 0) gCoreFunction->DebugPrint("[%s] Tesk NVRAM set error :%x\n", name, status);
   return status;
 }
 
 i32 GetTeskNVRAMVariable(const char *name, u32 *size, void *data, u8 verbose) {
-  Guid guid = ToolVariableGuid();
+  Guid guid = kToolVariableGuid;
   u32 attributes = 0;
   u64 length = *size;
   i32 status = gCoreFunction->GetNvramVariable(name, &guid, &attributes, &length, data);

@@ -17,81 +17,10 @@ namespace {
 constexpr i64 kLeastBatteryReserve = 100;
 // The adapter revision of the first-generation magnetic connector.
 constexpr char kFirstGenerationAdapterRevision[] = "0x0";
-constexpr Guid kFirmwareVariableGuid = {
-    0x7C436110, 0xAB2A, 0x4BBB, {0xA8, 0x80, 0xFE, 0x41, 0x99, 0x5C, 0x9F, 0x82}};
-
-void *AllocateZeroed(u64 size) {
-  void *block = gCoreFunction->AllocateMemory(size);
-  if (block) memset(block, 0, size);
-  return block;
-}
 
 }  // namespace
 
-// ---- Diagnostic tests: start-up defaults and the package table.
-void InitSharedGlobals() {
-  g->debugLevel = kQuietDebugLevel;
-  g->firmwareVariableGuid = kFirmwareVariableGuid;
-}
-
-// The fixed stand-alone package table the test-definition lines are filed
-// into, by package id.
-const char *const kPackageTable[][2] = {
-    {"Custom", ""},
-    {"Chipset", ""},
-    {"Nimbet", ""},
-    {"Display", ""},
-    {"DisplayPort", "Display Port"},
-    {"DisplayTimingController", "Display Timing Controller"},
-    {"Battery", ""},
-    {"BootROM", ""},
-    {"Camera", ""},
-    {"HardDrive", "Hard Drive"},
-    {"IRPort", "IR Port"},
-    {"Memory", ""},
-    {"Motor", "Fan Motor"},
-    {"MLB", "Logic Board"},
-    {"Processor", ""},
-    {"VideoController", "Video Controller"},
-    {"EthernetController", "Ethernet Controller"},
-    {"Keyboard", ""},
-    {"SATA", ""},
-    {"Sensor", ""},
-    {"SDCardReader", "SDCard Reader"},
-    {"HCU", ""},
-    {"Thunderbolt", ""},
-    {"Trackpad", ""},
-};
-constexpr u16 kPackageTableCount = sizeof kPackageTable / sizeof kPackageTable[0];
-
-void SetupPackageInfo() {
-  TdfGlobals *t = gTDFGlobal;
-  if (!t) return;
-  t->sePackageCount = t->sePackageCapacity = 0;
-  t->saPackageCount = t->saPackageCapacity = kPackageTableCount;
-  t->saPackages =
-      static_cast<TdfPackage *>(AllocateZeroed(u64(kPackageTableCount) * sizeof(TdfPackage)));
-  if (!t->saPackages) {
-    gCoreFunction->DebugPrint("ASSERT, FILE:%s LINE#:%d\n", "Velto_tests", 125);
-    gCoreFunction->Exit(1);
-    return;
-  }
-  for (u16 i = 0; i < kPackageTableCount; ++i) {
-    TdfPackage *p = &t->saPackages[i];
-    p->index = i;
-    CopyToField(p->name, kPackageTable[i][0]);
-    CopyToField(p->uiName.label, kPackageTable[i][1]);
-  }
-}
-
-// Until the package table chooses by board identifier, every board gets the
-// one file the bundle carries.
-void SetupParsingGlobals() {
-  if (gParsingGlobals) gCoreFunction->CopyString(gParsingGlobals->tdfName, "Velto_8.tdf");
-  SetupPackageInfo();
-}
-
-void CountModules() {}
+// ---- Diagnostic tests.
 void RunVelto_Tests() {}
 void GetPowerHistory() {}
 bool IsConsumedResult() { return false; }
@@ -146,6 +75,8 @@ i32 IsLatchet2() {
 }
 
 // ---- Configuration display.
+// No module pictures yet: there is nothing to size.
+void FigureOutIconSizing(i32) {}
 void AddRestartShutdownButtons() {}
 void FillInHwConfig() {}
 // The software window writes its section of the data log first.

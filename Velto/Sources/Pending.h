@@ -8,10 +8,6 @@
 #include "ToolState.h"
 
 // Diagnostic tests.
-void InitSharedGlobals();
-void SetupParsingGlobals();
-void SetupPackageInfo();
-void CountModules();
 void RunVelto_Tests();
 void GetPowerHistory();
 bool IsConsumedResult();
@@ -34,6 +30,8 @@ void GetBatteryProperties();
 void GetAdapterProperties();
 
 // Configuration display.
+// Chooses the icon size and grid for that many module pictures.
+void FigureOutIconSizing(i32 moduleCount);
 void AddRestartShutdownButtons();
 void FillInHwConfig();
 void FillInSWConfig();

@@ -120,6 +120,13 @@ struct VeltoStateFields {
   char profileText[102400];
   u32 profileTextLength;
 
+  // ---- Diagnostic tests: start-up defaults
+  Guid firmwareVariableGuid2;  // stored, read by nothing
+  Guid toolVariableGuid;       // the namespace of the tool's own firmware variables
+
+  // ---- Diagnostic tests: result handling
+  u8 slaveVersionMismatch;  // the controller's version test found a slave mismatch
+
   // ---- Support library: file loading (one byte of slack keeps each text terminated)
   char *currentFileText;
   char rawFileBuffer[kRawFileBufferSize + 1];

@@ -109,16 +109,6 @@ void WriteOwnerSerial(char *out, const char *serialNumber) {
     CopyToField(out, kPropertyBufferSize, serialNumber);
 }
 
-template <typename Record>
-Record *FindOwner(Record *records, u32 count, u32 capacity, Device node) {
-  // Handle 0 is no device: a record whose node was never set owns nothing.
-  if (node == 0) return nullptr;
-  if (count > capacity) count = capacity;
-  for (u32 i = 0; i < count; ++i)
-    if (records[i].node == node) return &records[i];
-  return nullptr;
-}
-
 i32 SetBacklight(i64 on) {
   if (g->backlitKeyboardCount == 0) return i32(kStatusUnsupported);
   return gCoreFunction->CallDriver(kDriverKeyboard, "set_kb_bklt", on, 0);

@@ -19,6 +19,18 @@ Record *TakeNextRecord(Record (&records)[N], u32 *count, const char *className) 
   return &records[(*count)++];
 }
 
+// The first of the first count records (at most capacity) whose node is
+// node, or null. Handle 0 is no device: a record whose node was never set
+// owns nothing.
+template <typename Record>
+Record *FindOwner(Record *records, u32 count, u32 capacity, Device node) {
+  if (node == 0) return nullptr;
+  if (count > capacity) count = capacity;
+  for (u32 i = 0; i < count; ++i)
+    if (records[i].node == node) return &records[i];
+  return nullptr;
+}
+
 // Attaches to every sensor, fan, memory, drive, processor, Ethernet and
 // graphics record its hardware-description text and list index.
 void FillInDescriptionLists();

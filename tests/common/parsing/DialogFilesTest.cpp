@@ -5,7 +5,7 @@
 #include <string>
 
 #include "DialogTestSupport.h"
-#include "Pending.h"
+#include "PackageTable.h"
 #include "TdfDump.h"
 
 namespace dialogs_test {

@@ -7,7 +7,7 @@
 
 #include "FileLoading.h"
 #include "PackageKeys.h"
-#include "Pending.h"
+#include "PackageTable.h"
 #include "TdfTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Pending.h"
+#include "PackageTable.h"
 #include "TdfTestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FirstLookProfile.h"
-#include "Pending.h"
+#include "PackageTable.h"
 #include "ProfileDump.h"
 #include "ProfileTestSupport.h"
 

@@ -9,7 +9,7 @@
 
 #include "HardwareProbe.h"
 #include "MarketingNames.h"
-#include "Pending.h"
+#include "PackageTable.h"
 #include "ProcessorSpeedText.h"
 #include "ToolTestSupport.h"
 

@@ -10,7 +10,7 @@
 
 #include "FirstLookProfile.h"
 #include "HardwareProbe.h"
-#include "Pending.h"
+#include "PackageTable.h"
 #include "ProfileDump.h"
 #include "ToolTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "HardwareProbe.h"
-#include "Pending.h"
+#include "PackageTable.h"
 
 namespace profile_test {
 
