@@ -127,6 +127,9 @@ struct VeltoStateFields {
   // ---- Diagnostic tests: result handling
   u8 slaveVersionMismatch;  // the controller's version test found a slave mismatch
 
+  // ---- Diagnostic tests: drive-health lines
+  char smartFieldTexts[16][512];  // the words of one attribute row; slot 0 also the status word
+
   // ---- Support library: file loading (one byte of slack keeps each text terminated)
   char *currentFileText;
   char rawFileBuffer[kRawFileBufferSize + 1];
