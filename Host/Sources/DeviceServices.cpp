@@ -480,6 +480,18 @@ void FillDeviceIds(Json *devices, std::map<std::string, u32> *classCounts) {
   }
 }
 
+bool IsDeviceSelector(const std::string &selector) {
+  std::vector<SelectorTerm> terms;
+  return ParseSelector(selector, &terms);
+}
+
+bool DeviceMatchesSelector(Device device, const std::string &selector) {
+  std::vector<SelectorTerm> terms;
+  const DeviceEntry *entry = FindDevice(device);
+  return entry && Present(*entry) && ParseSelector(selector, &terms) &&
+         DeviceMatches(*entry, terms);
+}
+
 std::string DeviceIdOf(Device device) {
   DeviceEntry *entry = FindDevice(device);
   return entry ? entry->id : std::string();

@@ -249,6 +249,11 @@ void InstallDeviceServices(HostServiceTable &t);
 // ("Sensor#3"). classCounts (may be null) holds the devices of each class
 // counted before the list and is moved on past it.
 void FillDeviceIds(Json *devices, std::map<std::string, u32> *classCounts);
+// The text is a FindDevices selector (machines/README.md "Selectors").
+bool IsDeviceSelector(const std::string &selector);
+// The device of this boot's fixture is present and matches the selector as
+// FindDevices would match it now; false for an unknown handle or a bad selector.
+bool DeviceMatchesSelector(Device device, const std::string &selector);
 // The fixture id of a device of this boot's tree; "" for an unknown handle.
 std::string DeviceIdOf(Device device);
 // A status as machine.json writes it: an integer or a text like "0x8000000E".

@@ -3,9 +3,17 @@
 // its messages one by one through the tool's filter and handler, then
 // answers its final status; a handler answer of 0x80000015 stops it at once
 // and the run answers 0x80000015. A test the fixture does not list passes.
+//
+// A test number holds one script or a list of them; the first whose device
+// selector matches the request's device serves the run (a script without one
+// serves any device). A script with "attempts" answers its n-th run of the
+// same (package key, test number, device) with its n-th attempt, the last
+// one again from then on. Keys in "testModules" "absent" have no module.
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "Emulator.h"
 
@@ -30,14 +38,25 @@ struct ScriptedMessage {
   std::string text;
 };
 
-struct ScriptedTest {
+// One run's behaviour.
+struct ScriptedAttempt {
   std::vector<ScriptedMessage> messages;
   u64 durationMillis = 0;  // the run takes at least this long
   i32 status = 0;
 };
 
-std::map<std::string, std::map<u32, ScriptedTest>> sTests;
+struct ScriptedTest {
+  std::string selector;  // empty: serves any device
+  std::vector<ScriptedAttempt> attempts;
+};
+
+// Runs so far of one (package key, test number, device).
+using RunKey = std::tuple<std::string, u32, Device>;
+
+std::map<std::string, std::map<u32, std::vector<ScriptedTest>>> sTests;
+std::set<std::string> sAbsent;               // package keys without a module
 std::map<std::string, TestModule> sModules;  // by package key, for this boot
+std::map<RunKey, u64> sRuns;
 
 template <size_t N>
 bool Among(u32 code, const u32 (&codes)[N]) {
@@ -98,13 +117,87 @@ ScriptedMessage ParseMessage(const Json &fixture, const std::string &where) {
   return m;
 }
 
+// Fields a script may have; an attempt has the last three only.
+constexpr const char *kScriptFields[] = {"device", "attempts", "duration", "status", "messages"};
+constexpr size_t kAttemptFieldsFrom = 2;
+
+void CheckFields(const Json &fixture, size_t from, const std::string &where) {
+  for (const auto &[key, value] : fixture.items())
+    if (std::find(std::begin(kScriptFields) + from, std::end(kScriptFields), key) ==
+        std::end(kScriptFields))
+      ScriptError(where, "unknown field \"" + key + "\"");
+}
+
+ScriptedAttempt ParseAttempt(const Json &fixture, const std::string &where) {
+  ScriptedAttempt attempt;
+  attempt.durationMillis = ScriptMillis(fixture, "duration", where);
+  if (fixture.contains("status"))
+    attempt.status = ParseStatusValue(fixture["status"], where + ".status");
+  const Json &messages = fixture.value("messages", Json::array());
+  if (!messages.is_array()) ScriptError(where, "\"messages\" must be a list");
+  for (size_t i = 0; i < messages.size(); ++i)
+    attempt.messages.push_back(
+        ParseMessage(messages[i], where + ".messages[" + std::to_string(i) + "]"));
+  return attempt;
+}
+
+ScriptedTest ParseScript(const Json &fixture, const std::string &where) {
+  if (!fixture.is_object()) ScriptError(where, "must be an object");
+  CheckFields(fixture, 0, where);
+  ScriptedTest test;
+  if (fixture.contains("device")) {
+    const Json &selector = fixture["device"];
+    if (!selector.is_string() || !IsDeviceSelector(selector.get<std::string>()))
+      ScriptError(where + ".device", "must be a FindDevices selector such as \"location:TC0P\"");
+    test.selector = selector.get<std::string>();
+  }
+  if (!fixture.contains("attempts")) {
+    test.attempts.push_back(ParseAttempt(fixture, where));
+    return test;
+  }
+  for (const char *field : {"duration", "status", "messages"})
+    if (fixture.contains(field))
+      ScriptError(where, std::string("\"") + field + "\" belongs in each of \"attempts\"");
+  const Json &attempts = fixture["attempts"];
+  if (!attempts.is_array() || attempts.empty())
+    ScriptError(where + ".attempts", "must be a list of one attempt or more");
+  for (size_t i = 0; i < attempts.size(); ++i) {
+    std::string at = where + ".attempts[" + std::to_string(i) + "]";
+    if (!attempts[i].is_object()) ScriptError(at, "must be an object");
+    CheckFields(attempts[i], kAttemptFieldsFrom, at);
+    test.attempts.push_back(ParseAttempt(attempts[i], at));
+  }
+  return test;
+}
+
+void ReadAbsentModules(const Json &fixture) {
+  if (!fixture.contains("testModules")) return;
+  const Json &modules = fixture["testModules"];
+  if (!modules.is_object()) ScriptError("testModules", "must be an object");
+  for (const auto &[key, value] : modules.items())
+    if (key != "absent") ScriptError("testModules", "unknown field \"" + key + "\"");
+  const Json &absent = modules.value("absent", Json::array());
+  if (!absent.is_array()) ScriptError("testModules.absent", "must be a list of package keys");
+  for (const Json &key : absent) {
+    if (!key.is_string() || key.get<std::string>().empty())
+      ScriptError("testModules.absent", "must be a list of package keys");
+    sAbsent.insert(key.get<std::string>());
+  }
+}
+
 void ResetTests(bool) {
   sTests.clear();
+  sAbsent.clear();
   sModules.clear();
-  const Json &tests = State().machine.fixture.value("tests", Json::object());
+  sRuns.clear();
+  const Json &machine = State().machine.fixture;
+  ReadAbsentModules(machine);
+  const Json &tests = machine.value("tests", Json::object());
   if (!tests.is_object()) ScriptError("tests", "must map package keys to their tests");
   for (const auto &[package, numbers] : tests.items()) {
     std::string where = "tests." + package;
+    if (sAbsent.count(package))
+      ScriptError(where, "the key is in testModules.absent, so no module runs these tests");
     if (!numbers.is_object()) ScriptError(where, "must map test numbers to their scripts");
     for (const auto &[number, fixture] : numbers.items()) {
       std::string at = where + "." + number;
@@ -116,17 +209,14 @@ void ResetTests(bool) {
       }
       if (number.empty() || used != number.size() || parsed > 0xFFFFFFFFul)
         ScriptError(at, "the key must be a test number");
-      if (!fixture.is_object()) ScriptError(at, "must be an object");
-      ScriptedTest test;
-      test.durationMillis = ScriptMillis(fixture, "duration", at);
-      if (fixture.contains("status"))
-        test.status = ParseStatusValue(fixture["status"], at + ".status");
-      const Json &messages = fixture.value("messages", Json::array());
-      if (!messages.is_array()) ScriptError(at, "\"messages\" must be a list");
-      for (size_t i = 0; i < messages.size(); ++i)
-        test.messages.push_back(
-            ParseMessage(messages[i], at + ".messages[" + std::to_string(i) + "]"));
-      sTests[package][u32(parsed)] = std::move(test);
+      std::vector<ScriptedTest> &scripts = sTests[package][u32(parsed)];
+      if (!fixture.is_array()) {
+        scripts.push_back(ParseScript(fixture, at));
+        continue;
+      }
+      if (fixture.empty()) ScriptError(at, "a list of scripts needs one script or more");
+      for (size_t i = 0; i < fixture.size(); ++i)
+        scripts.push_back(ParseScript(fixture[i], at + "[" + std::to_string(i) + "]"));
     }
   }
 }
@@ -164,10 +254,37 @@ std::vector<u8> Payload(const ScriptedMessage &m, u32 testNumber) {
 
 TestModule FindTestModule(const char *packageKey) {
   if (!packageKey || !*packageKey) return 0;
+  if (sAbsent.count(packageKey)) {
+    JournalEvent("test.module", {{"package", packageKey}, {"module", 0}});
+    return 0;
+  }
   TestModule &module = sModules[packageKey];
   if (!module) module = NewHandle();
   JournalEvent("test.module", {{"package", packageKey}, {"module", module}});
   return module;
+}
+
+// The request's context as the journal shows it: a test's block address
+// differs from run to run, so it is only named.
+Json ContextOf(u64 context) {
+  if (context == 0) return "none";
+  if (context == 1) return 1;
+  return "block";
+}
+
+// The attempt that serves this run; a pass when no script serves the device.
+const ScriptedAttempt &AttemptFor(const std::string &package, u32 number, Device device) {
+  static const ScriptedAttempt kPasses;
+  u64 run = sRuns[RunKey(package, number, device)]++;
+  auto byPackage = sTests.find(package);
+  if (byPackage == sTests.end()) return kPasses;
+  auto found = byPackage->second.find(number);
+  if (found == byPackage->second.end()) return kPasses;
+  for (const ScriptedTest &test : found->second) {
+    if (!test.selector.empty() && !DeviceMatchesSelector(device, test.selector)) continue;
+    return test.attempts[std::min<u64>(run, test.attempts.size() - 1)];
+  }
+  return kPasses;
 }
 
 i32 RunTest(HostTestRequest *request, u32 flags) {
@@ -180,19 +297,16 @@ i32 RunTest(HostTestRequest *request, u32 flags) {
     return i32(kStatusNotFound);
   }
   u32 number = request->testNumber;
-  Json run = {
-      {"package", package}, {"test", number}, {"device", request->device}, {"flags", flags}};
+  Json run = {{"package", package},
+              {"test", number},
+              {"device", request->device},
+              {"flags", flags},
+              {"context", ContextOf(request->context)}};
   JournalEvent("test.start", run);
-  static const ScriptedTest kPasses;
-  const ScriptedTest *test = &kPasses;
-  auto byPackage = sTests.find(package);
-  if (byPackage != sTests.end()) {
-    auto found = byPackage->second.find(number);
-    if (found != byPackage->second.end()) test = &found->second;
-  }
+  const ScriptedAttempt &test = AttemptFor(package, number, request->device);
   u64 startMillis = State().virtualMillis;
   bool stopped = false;
-  for (const ScriptedMessage &m : test->messages) {
+  for (const ScriptedMessage &m : test.messages) {
     AdvanceClockMillis(m.delayMillis);
     HostMessage message{};
     std::strncpy(message.sender, package.c_str(), sizeof message.sender - 1);
@@ -207,8 +321,8 @@ i32 RunTest(HostTestRequest *request, u32 flags) {
     }
   }
   u64 spent = State().virtualMillis - startMillis;
-  if (!stopped && spent < test->durationMillis) AdvanceClockMillis(test->durationMillis - spent);
-  i32 status = stopped ? i32(kStatusAborted) : test->status;
+  if (!stopped && spent < test.durationMillis) AdvanceClockMillis(test.durationMillis - spent);
+  i32 status = stopped ? i32(kStatusAborted) : test.status;
   run["status"] = status;
   run["stopped"] = stopped;
   JournalEvent("test.end", run);

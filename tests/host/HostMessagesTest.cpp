@@ -278,26 +278,64 @@ i32 TestHandler(HostMessage *message) {
 
 class TestModuleTest : public ::testing::Test {
  protected:
-  // Boots with the tests; the recording handler is registered unless the tool's is wanted.
-  void Boot(const emu::Json &tests, bool recording = true) {
+  // Boots with the tests and the other sections of `more`, probing the
+  // devices it has; the recording handler is registered unless the tool's is wanted.
+  void Boot(const emu::Json &tests, bool recording = true,
+            const emu::Json &more = emu::Json::object()) {
     emu::Json fixture = testing_support::MinimalMachineFixture();
     fixture["tests"] = tests;
+    fixture.update(more);
     testing_support::BootTestMachine(fixture);
     gRunSeen.clear();
     gStopAtTrst = false;
+    if (fixture.contains("devices")) {
+      DeviceList tree = gCoreFunction->CreateDeviceList();
+      ASSERT_EQ(gCoreFunction->ProbeHardware(0, tree), 0);
+    }
     u64 registration;
     if (!recording) return;
     ASSERT_EQ(gCoreFunction->InstallMessageHandler(nullptr, TestHandler, &registration), 0);
   }
   i32 Run(const char *package, u32 number, u64 context = 0xC0) {
+    return RunOn(package, number, 0x77, context);
+  }
+  i32 RunOn(const char *package, u32 number, Device device, u64 context = 0xC0) {
     HostTestRequest request{};
     request.module = gCoreFunction->FindTestModule(package);
     request.testNumber = number;
-    request.device = 0x77;
+    request.device = device;
     request.context = context;
     return gCoreFunction->RunTest(&request, 0);
   }
 };
+
+// The handle of the probed device with this fixture id; 0 when there is none.
+Device HandleOf(const std::string &id) {
+  DeviceList list = gCoreFunction->CreateDeviceList();
+  EXPECT_EQ(gCoreFunction->FindDevices(list, "*"), 0);
+  u32 count = 0;
+  gCoreFunction->GetDeviceCount(list, &count);
+  Device found = 0;
+  for (u32 i = 0; i < count; ++i) {
+    Device device = 0;
+    gCoreFunction->GetDeviceAt(list, i, &device);
+    if (emu::DeviceIdOf(device) == id) found = device;
+  }
+  gCoreFunction->FreeDeviceList(list);
+  return found;
+}
+
+// Two temperature sensors and a fan.
+const emu::Json kSensorsAndFan = {
+    {"devices",
+     {{{"class", "Sensor"}, {"properties", {{"location", "TC0P"}, {"type", "Temperature"}}}},
+      {{"class", "Sensor"}, {"properties", {{"location", "TC0D"}, {"type", "Temperature"}}}},
+      {{"class", "Motor"}, {"properties", {{"location", "Left side"}}}}}}};
+
+emu::Json Answers(const char *status) { return {{"status", status}}; }
+emu::Json AnswersOn(const char *selector, const char *status) {
+  return {{"device", selector}, {"status", status}};
+}
 
 const emu::Json kMemoryScript = {
     {"Memory",
@@ -385,6 +423,96 @@ TEST_F(TestModuleTest, TestsNotListedPassAndModulesAreFoundByKey) {
   EXPECT_EQ(u32(gCoreFunction->RunTest(&unknown, 0)), kStatusNotFound);
 }
 
+TEST_F(TestModuleTest, AnAbsentKeyHasNoModuleAndTheOthersKeepTheirs) {
+  Boot(kMemoryScript, true, {{"testModules", {{"absent", {"Camera", "IRPort"}}}}});
+  EXPECT_EQ(gCoreFunction->FindTestModule("Camera"), 0u);
+  EXPECT_EQ(gCoreFunction->FindTestModule("IRPort"), 0u);
+  TestModule memory = gCoreFunction->FindTestModule("Memory");
+  EXPECT_NE(memory, 0u);
+  std::vector<emu::Json> found = testing_support::JournalOf("test.module");
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0]["package"], "Camera");
+  EXPECT_EQ(found[0]["module"], 0);
+  EXPECT_EQ(found[2]["module"], memory);
+  EXPECT_EQ(u32(Run("Camera", 62)), kStatusNotFound);
+}
+
+TEST_F(TestModuleTest, TheFirstScriptWhoseSelectorMatchesServesTheDevice) {
+  Boot({{"Sensor",
+         {{"41",
+           {AnswersOn("location:TC0P", "0x40000000"), AnswersOn("Sensor", "0xC0000008"),
+            Answers("0x3")}},
+          {"42", {AnswersOn("location:TC0P", "0x40000000")}}}}},
+       true, kSensorsAndFan);
+  struct Case {
+    const char *name;
+    u32 test;
+    const char *device;
+    u32 status;
+  } const cases[] = {
+      {"its own selector comes first", 41, "Sensor#1", 0x40000000},
+      {"the class selector serves the other sensor", 41, "Sensor#2", 0xC0000008},
+      {"the script without a selector serves the fan", 41, "Motor#1", 3},
+      {"and a device the tree does not know", 41, "", 3},
+      {"a list without such a script passes the rest", 42, "Sensor#2", 0},
+  };
+  for (const Case &c : cases) {
+    Device device = *c.device ? HandleOf(c.device) : 0x77;
+    ASSERT_NE(device, 0u) << c.name;
+    EXPECT_EQ(u32(RunOn("Sensor", c.test, device)), c.status) << c.name;
+  }
+}
+
+TEST_F(TestModuleTest, AttemptsServeTheRunsOfOneKeyTestAndDeviceInTurnAndTheLastRepeats) {
+  emu::Json attempts = {{"attempts",
+                         {{{"status", "0x40000000"},
+                           {"messages", {{{"code", "XSTA"}, {"text", "Sensor reading: 112"}}}}},
+                          Answers("0xC0000008"),
+                          emu::Json::object()}}};
+  Boot({{"Sensor", {{"41", attempts}, {"42", attempts}}}, {"Motor", {{"41", attempts}}}}, true,
+       kSensorsAndFan);
+  Device first = HandleOf("Sensor#1"), second = HandleOf("Sensor#2");
+  struct Case {
+    const char *name;
+    const char *package;
+    u32 test;
+    Device device;
+    u32 status;
+  } const cases[] = {
+      {"the first run takes the first attempt", "Sensor", 41, first, 0x40000000},
+      {"the second run the second", "Sensor", 41, first, 0xC0000008},
+      {"another device counts its own runs", "Sensor", 41, second, 0x40000000},
+      {"the third run the last", "Sensor", 41, first, 0},
+      {"which repeats", "Sensor", 41, first, 0},
+      {"another test counts its own runs", "Sensor", 42, first, 0x40000000},
+      {"another key too", "Motor", 41, first, 0x40000000},
+      {"the other device goes on", "Sensor", 41, second, 0xC0000008},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(u32(RunOn(c.package, c.test, c.device)), c.status) << c.name;
+  // Only the first attempts sent their reading.
+  EXPECT_EQ(gRunSeen.size(), 4u);
+}
+
+TEST_F(TestModuleTest, StartAndEndNameTheKindOfContextTheRequestCarries) {
+  Boot(kMemoryScript);
+  struct Case {
+    const char *name;
+    u64 context;
+    emu::Json journaled;
+  } const cases[] = {
+      {"no test running", 0, "none"},
+      {"the battery data-log test", 1, 1},
+      {"a test's block", 0x7FFC12345670, "block"},
+      {"any other value", 2, "block"},
+  };
+  for (const Case &c : cases) {
+    Run("Memory", 50, c.context);
+    EXPECT_EQ(testing_support::JournalOf("test.start").back()["context"], c.journaled) << c.name;
+    EXPECT_EQ(testing_support::JournalOf("test.end").back()["context"], c.journaled) << c.name;
+  }
+}
+
 TEST_F(TestModuleTest, TheToolsHandlerKeepsAScriptedResultAndHonoursItsStopRequest) {
   Boot(kMemoryScript, false);
   testing_support::NewToolState();
@@ -405,21 +533,40 @@ TEST_F(TestModuleTest, TheToolsHandlerKeepsAScriptedResultAndHonoursItsStopReque
 }
 
 TEST_F(TestModuleTest, BadScriptsAreRefusedWithTheirPlace) {
+  const emu::Json kNoAttempts = emu::Json::array();
   struct Case {
     emu::Json tests;
     const char *place;
+    emu::Json modules = nullptr;  // the "testModules" section, when not null
   } const cases[] = {
       {{{"Memory", {{"first", emu::Json::object()}}}}, "tests.Memory.first"},
       {{{"Memory", {{"1", {{"messages", {{{"code", "ABCD"}}}}}}}}}, "tests.Memory.1.messages[0]"},
       {{{"Memory", {{"1", {{"status", "bad"}}}}}}, "tests.Memory.1.status"},
       {{{"Memory", {{"1", {{"duration", -2}}}}}}, "tests.Memory.1"},
+      {{{"Memory", {{"1", {{"stauts", 3}}}}}}, "tests.Memory.1"},
+      {{{"Sensor", {{"41", {AnswersOn("location:TC0P", "1"), AnswersOn("Sensor;;", "2")}}}}},
+       "tests.Sensor.41[1].device"},
+      {{{"Sensor", {{"41", {AnswersOn("", "2")}}}}}, "tests.Sensor.41[0].device"},
+      {{{"Sensor", {{"41", {{"device", 4}}}}}}, "tests.Sensor.41.device"},
+      {{{"Sensor", {{"41", kNoAttempts}}}}, "tests.Sensor.41"},
+      {{{"Sensor", {{"41", {{"attempts", kNoAttempts}}}}}}, "tests.Sensor.41.attempts"},
+      {{{"Sensor", {{"41", {{"attempts", Answers("1")}}}}}}, "tests.Sensor.41.attempts"},
+      {{{"Sensor", {{"41", {{"attempts", {Answers("1"), 7}}}}}}}, "tests.Sensor.41.attempts[1]"},
+      {{{"Sensor", {{"41", {{"attempts", {AnswersOn("Sensor", "1")}}}}}}},
+       "tests.Sensor.41.attempts[0]"},
+      {{{"Sensor", {{"41", {{"status", 1}, {"attempts", {Answers("1")}}}}}}}, "tests.Sensor.41"},
+      {{{"Camera", {{"62", Answers("1")}}}}, "tests.Camera", {{"absent", {"Camera"}}}},
+      {emu::Json::object(), "testModules.absent", {{"absent", "Camera"}}},
+      {emu::Json::object(), "testModules.absent", {{"absent", {""}}}},
+      {emu::Json::object(), "testModules", {{"missing", {"Camera"}}}},
   };
   for (const Case &c : cases) {
     emu::Json fixture = testing_support::MinimalMachineFixture();
     fixture["tests"] = c.tests;
+    if (!c.modules.is_null()) fixture["testModules"] = c.modules;
     try {
       testing_support::BootTestMachine(fixture);
-      ADD_FAILURE() << "accepted " << c.tests.dump();
+      ADD_FAILURE() << "accepted " << c.tests.dump() << " " << c.modules.dump();
     } catch (const std::runtime_error &error) {
       EXPECT_NE(std::string(error.what()).find(c.place), std::string::npos) << error.what();
     }
