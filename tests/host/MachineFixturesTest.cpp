@@ -294,6 +294,70 @@ TEST(MachineFixtures, TheOversizeMachineFillsEveryBufferAndOverflowsTheDisplays)
   }
 }
 
+std::vector<std::string> gTexts;  // the TEXT messages a test module sent
+
+i32 KeepTexts(HostMessage *message) {
+  if (message->category == kCategoryText)
+    gTexts.push_back(reinterpret_cast<const char *>(uintptr_t(message->payload)));
+  return 0;
+}
+
+Device ById(const char *id) {
+  for (Device d : Find("*"))
+    if (emu::DeviceIdOf(d) == id) return d;
+  return 0;
+}
+
+// The telling cases of each machine's test modules, on the devices the
+// shipped tests attach (ids as the attaching names them); everything else passes.
+TEST(MachineFixtures, EachMachinesTestModulesFailWhereATechnicianWouldMeetIt) {
+  struct Case {
+    const char *machine, *package;
+    u32 test;
+    const char *device;
+    std::vector<u32> statuses;  // of runs one after the other
+    size_t texts;
+    const char *lastText;
+  } const cases[] = {
+      {"portable", "Sensor", 41, "Sensor#1", {0x40000000, 0, 0}, 4, "Sensor reading: 48"},
+      {"portable", "Sensor", 41, "Sensor#2", {0}, 0, ""},
+      {"portable",
+       "Motor",
+       40,
+       "Motor#2",
+       {0x40000002, 0x40000002},
+       2,
+       "Fan 1 runs too slow: current speed 1998 rpm, minimum: 2000 rpm"},
+      {"portable", "Motor", 40, "Motor#1", {0}, 0, ""},
+      {"portable", "SATA", 20, "HardDrive#1", {0}, 11, "Current Power On Hours: 2871"},
+      {"portable", "HardDrive", 21, "HardDrive#1", {0}, 0, ""},
+      {"desktop", "Sensor", 42, "Sensor#6", {0x40000000, 0}, 3, "Sensor reading: 4.80"},
+      {"desktop", "Sensor", 42, "Sensor#5", {0}, 0, ""},
+      {"desktop", "SATA", 20, "HardDrive#1", {0}, 11, "Current Power On Hours: 4410"},
+      {"workstation", "Sensor", 41, "Sensor#3", {0xC0000008, 0xC0000008}, 0, ""},
+      {"workstation", "HardDrive", 20, "HardDrive#1", {0}, 7, "Current Power On Hours: 6120"},
+      {"workstation", "HardDrive", 20, "HardDrive#2", {0}, 7, "Current Power On Hours: 6118"},
+      {"workstation", "HardDrive", 20, "HardDrive#4", {0}, 0, ""},
+      {"workstation", "HardDrive", 23, "HardDrive#2", {80000003}, 0, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.machine) + " " + c.package + " " + std::to_string(c.test) + " " +
+                 c.device);
+    Boot(c.machine);
+    u64 registration;
+    ASSERT_EQ(T()->InstallMessageHandler(nullptr, KeepTexts, &registration), 0);
+    gTexts.clear();
+    HostTestRequest request{};
+    request.module = T()->FindTestModule(c.package);
+    request.testNumber = c.test;
+    request.device = ById(c.device);
+    ASSERT_NE(request.device, 0u);
+    for (u32 status : c.statuses) EXPECT_EQ(u32(T()->RunTest(&request, 1)), status);
+    EXPECT_EQ(gTexts.size(), c.texts);
+    EXPECT_EQ(gTexts.empty() ? "" : gTexts.back(), c.lastText);
+  }
+}
+
 // One key for every way the profile walk and the sensor filing place a sensor.
 TEST(MachineFixtures, BetweenThemTheMachinesMeetEverySensorFilingBranch) {
   struct Sensor {
