@@ -2,45 +2,13 @@
 // the model identifier of the machine that carries the board.
 #include "ModelTables.h"
 
+#include "BoardIdentifiers.h"
 #include "ModelRules.h"
 #include "ToolState.h"
 
-// The board of the Kova14,2; the shell's memory warning chords name it too.
-constexpr char kBoardKova14_2[] = "Vek-2B7D4F61A08C3E95";
-
-namespace {
-
-// ---- Boards
-
-constexpr char kBoardFolvane5_1[] = "Vek-3F1A8C52";
-constexpr char kBoardFolvane5_2[] = "Vek-7B2D4E19";
-constexpr char kBoardFolvaneR6_1[] = "Vek-C4E80A37";
-constexpr char kBoardFolvaneR6_2[] = "Vek-91D3F6A2";
-constexpr char kBoardFolvaneR7_1[] = "Vek-5E6F7081A2B3C4D5";
-constexpr char kBoardFolvaneR7_2[] = "Vek-0D9C8B7A6F5E4D3C";
-constexpr char kBoardFolvaneR9_1[] = "Vek-94C1A0E37B25D6F8";
-constexpr char kBoardFolvaneLum3_1[] = "Vek-2A4C6E80";
-constexpr char kBoardFolvaneLum4_1[] = "Vek-B1D3F5A7";
-constexpr char kBoardFolvaneLum5_1[] = "Vek-48C2E6A09B1D3F57";
-constexpr char kBoardFolvaneRix2_1[] = "Vek-6C1E3A5B";
-constexpr char kBoardFolvaneRix3_1[] = "Vek-E7F90B2D4C6A8E13";
-constexpr char kBoardKova9_1[] = "Vek-8E2C4A61";
-constexpr char kBoardKova10_1[] = "Vek-4D6B8F03";
-constexpr char kBoardKova11_1[] = "Vek-A3C5E7F9";
-constexpr char kBoardKova12_1[] = "Vek-1F3B5D7E9A2C4E6B";
-constexpr char kBoardKova12_2[] = "Vek-D2F4A6C8E0B1D3F5";
-constexpr char kBoardKova13_1[] = "Vek-5A7C9E1B";
-constexpr char kBoardKovaMini5_1[] = "Vek-7D9F1B3E";
-constexpr char kBoardTarNex4_1[] = "Vek-9B1D3F5A";
-constexpr char kBoardTarNex5_1[] = "Vek-E5A7C9B1";
-constexpr char kBoardTarNex6_1[] = "Vek-3C5E7A9B1D2F4A6C";
-constexpr char kBoardTarNex3_1[] = "Vek-F0A2C4E6";
-// The later board of the TarNex5,1, and the board the identity rules give
-// that model's newer machines.
-constexpr char kBoardTarNex5_1Late[] = "Vek-E51C9A3D7F0B2468";
-constexpr char kBoardTarNex5_1Newer[] = "Vek-2A2BED27A584D21B";
-
-}  // namespace
+// The boards every section names without a qualifier; a section with boards
+// of its own takes them in from its namespace of BoardIdentifiers.h.
+using namespace boards;
 
 u8 BoardInBoardList(const BoardList &list) { return BoardInList(list.boards, list.count); }
 
@@ -853,28 +821,8 @@ const BoardList kBoardsNeedingProbeTime = Boards(kSlowProbeBoards);
 // ---- Machine identity
 namespace {
 
-// Shared boards of the variant rules.
-constexpr char kBoardZv6e[] = "Vek-A84BBA07931DB925";
-constexpr char kBoardW14c[] = "Vek-306A0799";  // also told apart by name
-constexpr char kBoardP62[] = "Vek-DC6EBD718B8C764D";
-constexpr char kBoardP71e[] = "Vek-1C0ACB3D";
-constexpr char kBoardSpeed200[] = "Vek-EA13519A60A077BB";  // also told apart by name
-constexpr char kBoardP73e[] = "Vek-D142880E";
-constexpr char kBoardP64[] = "Vek-8427ABEEC12975FD";
-constexpr char kBoardSpeed[] = "Vek-55911EA2";
-constexpr char kBoardW27[] = "Vek-CBD390B656A4D2BA";
-constexpr char kBoardW38[] = "Vek-D821DF99";
-constexpr char kBoardBluetooth[] = "Vek-7D529975DCB6DE07";
-constexpr char kBoardServer[] = "Vek-03B4AB7E";
-constexpr char kBoardSharedServer[] = "Vek-558C1530";
-constexpr char kBoardLogicBoardCode[] = "Vek-D013E50181D960E9";
-constexpr char kBoardConfigCode[] = "Vek-A493AFBB8B64CB58";
-constexpr char kBoardConfigOrSpeed[] = "Vek-90641E1F";
-constexpr char kBoardSecondConfigCode[] = "Vek-F0B9D2993134B65A";
-constexpr char kBoardServerOnly[] = "Vek-B3ADF32B1CC8FA65";
+// The first workstation board of the variant rules is the TarNex5,1's later one.
 constexpr const char *kBoardWorkstation1 = kBoardTarNex5_1Late;
-constexpr char kBoardWorkstation2[] = "Vek-171B2F3A9F889EEA";
-constexpr char kBoardWorkstation3[] = "Vek-4496E0ED7AFCEAA8";
 
 // The identifiers a swap puts in place of a shared board.
 constexpr char kSiblingSpeed[] = "Vek-D09C5892";
@@ -987,23 +935,7 @@ const WorkstationSiblings kWorkstationSiblings = {
 namespace {
 namespace first_look {
 
-constexpr char kBoardFolvane2_1[] = "Vek-A4F61C3B";
-constexpr char kBoardFolvane3_1[] = "Vek-1B9C6E4D2F0A7385";
-constexpr char kBoardFolvane4_1[] = "Vek-4C8B1E67";
-constexpr char kBoardFolvaneR4_1[] = "Vek-6D1A8F3C";
-constexpr char kBoardFolvaneR4_2[] = "Vek-A8E53B07";
-constexpr char kBoardFolvaneR5_1[] = "Vek-F2C47A18";
-constexpr char kBoardFolvaneR5_2[] = "Vek-93D6E0B4C1A7285F";
-constexpr char kBoardFolvaneLum1_1[] = "Vek-B37F0C52";
-constexpr char kBoardFolvaneLum2_1[] = "Vek-D6A83F20";
-constexpr char kBoardFolvaneRix1_1[] = "Vek-0E6B3D9A";
-constexpr char kBoardKova7_1[] = "Vek-8F4C26D1";
-constexpr char kBoardKova7_2[] = "Vek-2E91B5A7";
-constexpr char kBoardKova8_1[] = "Vek-C93A71F5";
-constexpr char kBoardKovaMini2_1[] = "Vek-3D58B0A6";
-constexpr char kBoardKovaMini3_1[] = "Vek-5B02D7E8";
-constexpr char kBoardKovaMini4_1[] = "Vek-7A0D4E9C6B15F283";
-constexpr char kBoardTarNex2_1[] = "Vek-1C7E2A94";
+using namespace first_look_boards;
 
 constexpr const char *kVram768Boards[] = {kBoardTarNex2_1};
 constexpr const char *kVram64Boards[] = {kBoardKovaMini2_1, kBoardFolvane2_1};
@@ -1044,50 +976,7 @@ const BoardList kKeyboardBacklightBoards = Boards(first_look::kKeyboardBacklight
 namespace {
 namespace capability {
 
-constexpr char kBoardFolvane1_1[] = "Vek-F67D647C";
-constexpr char kBoardFolvane1_2[] = "Vek-8231F8C5";
-constexpr char kBoardFolvane6_1[] = "Vek-6E5BA990";
-constexpr char kBoardFolvane6_2[] = "Vek-2115BCA7";
-constexpr char kBoardFolvane7_1[] = "Vek-FFDBF8E9";
-constexpr char kBoardFolvane7_2[] = "Vek-099A9934DE30D1E9";
-constexpr char kBoardFolvane8_1[] = "Vek-BDB9E78476E2A2F5";
-constexpr char kBoardFolvaneLum6_1[] = "Vek-9E8D077B98592D2C";
-constexpr char kBoardFolvaneLum6_2[] = "Vek-E6FA13BCAA5B1C41";
-constexpr char kBoardFolvaneLum7_1[] = "Vek-C76517ACD70AA936";
-constexpr char kBoardFolvaneLum8_1[] = "Vek-CB9C51C04FF76C2B";
-constexpr char kBoardFolvaneRix4_1[] = "Vek-0E842E87";
-constexpr char kBoardFolvaneRix4_2[] = "Vek-B47E3989";
-constexpr char kBoardFolvaneRix5_1[] = "Vek-D402BA0E3E2499B6";
-constexpr char kBoardFolvaneRix6_1[] = "Vek-75CD76706D2FFAC1";
-constexpr char kBoardFolvaneRix7_1[] = "Vek-83E9184E59D85C55";
-constexpr char kBoardFolvaneRix8_1[] = "Vek-A8179471E4F02723";
-constexpr char kBoardFolvaneRix8_2[] = "Vek-F90BC104045A8F50";
-constexpr char kBoardFolvaneRix10_1[] = "Vek-38BDFDFCCFB2017D";
-constexpr char kBoardKova1_1[] = "Vek-05A6B6A9";
-constexpr char kBoardKova2_1[] = "Vek-D50CFAE7";
-constexpr char kBoardKova3_1[] = "Vek-CC58CA39";
-constexpr char kBoardKova4_1[] = "Vek-6CD69D28";
-constexpr char kBoardKova5_1[] = "Vek-04C50B07";
-constexpr char kBoardKova6_1[] = "Vek-68402D00";
-constexpr char kBoardKova6_2[] = "Vek-2A696835";
-constexpr char kBoardKova9_2[] = "Vek-8C1E12F9";
-constexpr char kBoardKova10_2[] = "Vek-07DAB63B";
-constexpr char kBoardKova11_2[] = "Vek-3073625D";
-constexpr char kBoardKova13_2[] = "Vek-352DABE1";
-constexpr char kBoardKova14_1[] = "Vek-966144EC50E2F1AC";
-constexpr char kBoardKova15_1[] = "Vek-F7721CBA8D73A3CE";
-constexpr char kBoardKova15_2[] = "Vek-EFABC3B7CF35E27E";
-constexpr char kBoardKovaMini1_1[] = "Vek-25CC38F5";
-constexpr char kBoardKovaMini5_2[] = "Vek-79A0644C";
-constexpr char kBoardKovaMini6_1[] = "Vek-43CB0FE614159308";
-// The KovaMini6,1 without the high-speed port reports its first twelve characters.
-constexpr char kBoardKovaMini6_1NoPort[] = "Vek-43CB0FE6";
-constexpr char kBoardKovaMini7_1[] = "Vek-8810F709A3974914";
-constexpr char kBoardTarNex1_1[] = "Vek-6118B6B9";
-constexpr char kBoardTarNex1_2[] = "Vek-A327670C";
-constexpr char kBoardTarNex2_2[] = "Vek-C2570BF8";
-constexpr char kBoardTarNex6_2[] = "Vek-27302DBDB205EB17";
-constexpr char kBoardTarNex7_1[] = "Vek-5261E3E390221FF9";
+using namespace capability_boards;
 
 constexpr const char *kProPortableList[] = {kBoardFolvaneR7_1, kBoardFolvaneR7_2,
                                             kBoardFolvaneR9_1};
@@ -1247,49 +1136,7 @@ const BoardList kCameraNeverSupportedLaterBoards =
 namespace {
 namespace names {
 
-constexpr char kBoardFolvaneR1_1[] = "Vek-475BDD1A";
-constexpr char kBoardFolvaneR1_2[] = "Vek-45A0E3EA";
-constexpr char kBoardFolvaneR2_1[] = "Vek-12F51B7D";
-constexpr char kBoardFolvaneR2_2[] = "Vek-89FA22F0";
-constexpr char kBoardFolvaneR5_3[] = "Vek-2CB351D4";
-constexpr char kBoardFolvaneR5_4[] = "Vek-72881A25";
-constexpr char kBoardFolvaneR5_5[] = "Vek-5E587775";
-constexpr char kBoardFolvaneR5_6[] = "Vek-12368BF6";
-constexpr char kBoardFolvaneR5_7[] = "Vek-397AB853";
-constexpr char kBoardFolvaneR5_8[] = "Vek-20D746F0";
-constexpr char kBoardFolvaneR9_2[] = "Vek-380789BE";
-constexpr char kBoardFolvaneR10_1[] = "Vek-BF4C74B9";
-constexpr char kBoardFolvaneR10_2[] = "Vek-1F28E22F";
-constexpr char kBoardFolvaneLum5_2[] = "Vek-D40A5709";
-constexpr char kBoardFolvaneLum6_1[] = "Vek-ED0CAF095B2276F2";
-constexpr char kBoardFolvaneLum6_2[] = "Vek-21FCACC468C567A6";
-constexpr char kBoardFolvaneRix11_1[] = "Vek-6C2F416ED65A51D8";
-constexpr char kBoardFolvaneRix11_2[] = "Vek-D68BE5E0C02ABFE9";
-constexpr char kBoardFolvaneRix11_3[] = "Vek-364CC2FB221C3E44";
-constexpr char kBoardKova9_2[] = "Vek-C7A16B82";
-constexpr char kBoardKova9_3[] = "Vek-1224FBEC";
-constexpr char kBoardKova13_2[] = "Vek-43245F80";
-constexpr char kBoardKova13_3[] = "Vek-ACF50224";
-constexpr char kBoardKova14_1[] = "Vek-6254D8DE7F3BB52C";
-constexpr char kBoardKovaMini3_2[] = "Vek-EA8C1F51";
-constexpr char kBoardKovaMini5_2[] = "Vek-FD038402";
-constexpr char kBoardKovaMini6_1[] = "Vek-CF8B0880";
-constexpr char kBoardKovaMini6_2[] = "Vek-84BFB123";
-// Later boards of the same models.
-constexpr char kBoardFolvaneR5_3Late[] = "Vek-EDDF82B7FF261EE6";
-constexpr char kBoardFolvaneR5_4Late[] = "Vek-2D2B6042664C87D7";
-constexpr char kBoardFolvaneR5_5Late[] = "Vek-25C85DE941AA7847";
-constexpr char kBoardFolvaneR5_6Late[] = "Vek-54E400050DAC5017";
-constexpr char kBoardFolvaneR5_7Late[] = "Vek-544B541051D4E6B5";
-constexpr char kBoardFolvaneR9_2Late[] = "Vek-E32BB6ADF87DE04A";
-constexpr char kBoardFolvaneR10_1Late[] = "Vek-BB944C117CB48843";
-constexpr char kBoardFolvaneR10_2Late[] = "Vek-33D89A9C32B1EBBB";
-constexpr char kBoardFolvaneLum5_1Late[] = "Vek-43C9CDB4A5CBA226";
-constexpr char kBoardFolvaneLum5_2Late[] = "Vek-0934EAAC711E9162";
-constexpr char kBoardKova13_2Late[] = "Vek-AB8254EC2CEABF0F";
-constexpr char kBoardKova13_3Late[] = "Vek-5184146F3341B8FA";
-constexpr char kBoardKovaMini6_1Late[] = "Vek-A2755FCAC4A5AD32";
-constexpr char kBoardKovaMini6_2Late[] = "Vek-023291A82163C24E";
+using namespace name_boards;
 
 constexpr const char *kMobilityX1600List[] = {
     kBoardFolvaneR1_1,
@@ -1574,6 +1421,8 @@ const BoardList kBoardsUnknownToServer = Boards(service_plan::kUnknownToServerLi
 namespace {
 namespace software {
 
+using namespace software_boards;
+
 template <u64 N, u64 M, u64 K>
 constexpr OsMinimumRow Row(const char (&board)[N], const char (&version)[M],
                            const char (&build)[K]) {
@@ -1584,8 +1433,6 @@ constexpr OsMinimumRow Row(const char (&board)[N], const char (&version)[M],
   for (u64 i = 0; i + 1 < K; ++i) row.minimumBuild[i] = build[i];
   return row;
 }
-
-constexpr char kBoardOsVersionVariable[] = "Vek-6B2E0F7A19C4D853";
 
 constexpr const char *kOsWarningList[] = {kBoardFolvaneRix2_1, kBoardKova13_1};
 constexpr const char *kCompoundExcludedList[] = {kBoardKova12_2};

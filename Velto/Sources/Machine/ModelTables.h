@@ -3,6 +3,7 @@
 // tool that consults it.
 #pragma once
 
+#include "BoardIdentifiers.h"
 #include "ServicePlanNames.h"
 #include "TeskTypes.h"
 
@@ -13,7 +14,7 @@ struct BoardList {
 };
 
 // Board identifiers that lists outside this file name as well.
-extern const char kBoardKova14_2[];
+using boards::kBoardKova14_2;
 
 // 1 when the machine's board identifier is one of the list's.
 u8 BoardInBoardList(const BoardList &list);
