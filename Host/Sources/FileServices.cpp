@@ -199,28 +199,36 @@ void NoteWrittenFile(const fs::path &target) {
   if (std::find(written.begin(), written.end(), target) == written.end()) written.push_back(target);
 }
 
-File OpenFile(const char *path, const char *mode) {
+// Opens path in mode; false when there is nothing to open there (or the
+// mode is unknown), with nothing left open.
+bool OpenEntryAt(const char *path, const std::string &m, OpenEntry *entry) {
   fs::path target;
-  if (!path || !mode || !ResolveToolPath(path, &target)) return 0;
-  std::string m(mode);
-  OpenEntry entry;
+  if (!ResolveToolPath(path, &target)) return false;
   std::error_code error;
   if (m == "d") {
     fs::create_directory(target, error);
-    if (error || !fs::is_directory(target)) return 0;
-  } else if (m == "r") {
-    if (!fs::is_regular_file(target)) return 0;
-    entry.file = std::fopen(target.c_str(), "rb");
-  } else if (m == "w") {
-    entry.file = std::fopen(target.c_str(), "wb");
-  } else if (m == "a" || m == "a+") {
-    entry.file = std::fopen(target.c_str(), "a+b");
-  } else {
-    return 0;
+    return !error && fs::is_directory(target);
   }
-  if (m != "d" && !entry.file) return 0;
-  if (m != "r") JournalEvent("file-open", {{"path", path}, {"mode", m}});
-  if (m != "r" && m != "d") NoteWrittenFile(target);
+  if (m == "r") {
+    if (!fs::is_regular_file(target)) return false;
+    entry->file = std::fopen(target.c_str(), "rb");
+  } else if (m == "w") {
+    entry->file = std::fopen(target.c_str(), "wb");
+  } else if (m == "a" || m == "a+") {
+    entry->file = std::fopen(target.c_str(), "a+b");
+  }
+  if (!entry->file) return false;
+  if (m != "r") NoteWrittenFile(target);
+  return true;
+}
+
+File OpenFile(const char *path, const char *mode) {
+  if (!path || !mode) return 0;
+  std::string m(mode);
+  OpenEntry entry;
+  bool found = OpenEntryAt(path, m, &entry);
+  JournalEvent("file-open", {{"path", path}, {"mode", m}, {"found", found}});
+  if (!found) return 0;
   File handle = NewHandle();
   sFiles[handle] = entry;
   return handle;

@@ -90,10 +90,21 @@ TEST_F(FileServicesTest, WriteAppendAndReadBack) {
   EXPECT_EQ(host_->SeekFile(file, 0, 7), emu::kStatusInvalidParameter);
   EXPECT_EQ(host_->CloseFile(file), 0);
 
+  // Every open is journaled as the tool asked for it, the failed one too.
+  const struct {
+    const char *path, *mode;
+    bool found;
+  } expected[] = {
+      {"Logs\\run.txt", "w", false}, {"Logs", "d", true},         {"Logs\\run.txt", "w", true},
+      {"Logs/run.txt", "a+", true},  {"Logs/run.txt", "r", true},
+  };
   std::vector<emu::Json> opens = testing_support::JournalOf("file-open");
-  ASSERT_EQ(opens.size(), 3u);  // "d", "w" and "a+"; reads are not journaled
-  EXPECT_EQ(opens[1]["path"], "Logs\\run.txt");
-  EXPECT_EQ(opens[1]["mode"], "w");
+  ASSERT_EQ(opens.size(), std::size(expected));
+  for (size_t i = 0; i < opens.size(); ++i) {
+    EXPECT_EQ(opens[i]["path"], expected[i].path) << i;
+    EXPECT_EQ(opens[i]["mode"], expected[i].mode) << i;
+    EXPECT_EQ(opens[i]["found"], expected[i].found) << i;
+  }
 }
 
 TEST_F(FileServicesTest, RefusedOpens) {
@@ -103,6 +114,14 @@ TEST_F(FileServicesTest, RefusedOpens) {
   EXPECT_EQ(host_->OpenFile("..\\x.txt", "r"), 0u);
   EXPECT_EQ(host_->OpenFile("/Volumes/Nowhere/x.txt", "w"), 0u);
   EXPECT_EQ(host_->OpenFile(".", "r"), 0u);  // a folder is no file
+  const std::vector<std::string> refused = {"missing.txt", "x.txt", "..\\x.txt",
+                                            "/Volumes/Nowhere/x.txt", "."};
+  std::vector<std::string> journaled;
+  for (const emu::Json &open : testing_support::JournalOf("file-open")) {
+    journaled.push_back(open["path"]);
+    EXPECT_EQ(open["found"], false) << open.dump();
+  }
+  EXPECT_EQ(journaled, refused);
   EXPECT_EQ(host_->TellFile(12345), 0xFFFFFFFFu);
   char c;
   EXPECT_EQ(host_->ReadFile(&c, 1, 1, 12345), 0u);
