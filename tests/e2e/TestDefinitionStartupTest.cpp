@@ -24,6 +24,16 @@ bool Shows(const std::vector<std::string> &texts, const std::string &text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// The opens of test-definition files, in order: path, mode and found.
+Json TdfOpens(const e2e::TeskRun &run) {
+  Json opens = Json::array();
+  for (const Json &open : e2e::Events(run, "file-open"))
+    if (open["path"].get<std::string>().find(".tdf") != std::string::npos)
+      opens.push_back(
+          Json::object({{"path", open["path"]}, {"mode", open["mode"]}, {"found", open["found"]}}));
+  return opens;
+}
+
 bool ShowsAProblem(const std::vector<std::string> &texts) {
   return std::any_of(texts.begin(), texts.end(),
                      [](const std::string &text) { return text.rfind("TDF ", 0) == 0; });
@@ -48,40 +58,61 @@ TEST(TestDefinitionStartup, ThePlainFileLoadsWhenTheCompressedOneIsMissing) {
   EXPECT_TRUE(Shows(texts, "Setting up windows.")) << run.output;
 }
 
-// Attaching asks the host once for every test of the shipped file with a
+// Attaching asks the host once for every test of the machine's file with a
 // selector, in package order, never for the "Custom" test, and frees every
 // list it makes: at the end of the boot only the probe's list is open.
 TEST(TestDefinitionStartup, AttachingSearchesOncePerTestAndFreesItsLists) {
-  const std::vector<std::string> selectors = {"Chipset",
-                                              "Nimbet",
-                                              "Display;location:internal",
-                                              "Battery",
-                                              "Battery",
-                                              "MLB",
-                                              "Camera",
-                                              "HardDrive",
-                                              "HardDrive",
-                                              "HardDrive;type:HDD|SSD",
-                                              "Memory",
-                                              "Memory",
-                                              "Motor",
-                                              "MLB",
-                                              "Processor",
-                                              "VideoController",
-                                              "EthernetController",
-                                              "Keyboard",
-                                              "Sensor;type:Temperature",
-                                              "Sensor;type:Current|Voltage|Power",
-                                              "SDCardReader",
-                                              "HCU",
-                                              "Pointer;type:Trackpad"};
+  // Velto_8.tdf and Velto_4.tdf hold the same tests.
+  const std::vector<std::string> everySelector = {"Chipset",
+                                                  "Nimbet",
+                                                  "Display;location:internal",
+                                                  "Battery",
+                                                  "Battery",
+                                                  "MLB",
+                                                  "Camera",
+                                                  "HardDrive",
+                                                  "HardDrive",
+                                                  "HardDrive;type:HDD|SSD",
+                                                  "Memory",
+                                                  "Memory",
+                                                  "Motor",
+                                                  "MLB",
+                                                  "Processor",
+                                                  "VideoController",
+                                                  "EthernetController",
+                                                  "Keyboard",
+                                                  "Sensor;type:Temperature",
+                                                  "Sensor;type:Current|Voltage|Power",
+                                                  "SDCardReader",
+                                                  "HCU",
+                                                  "Pointer;type:Trackpad"};
+  // Velto_90.tdf: no battery, built-in display, camera or SD card reader.
+  const std::vector<std::string> towerSelectors = {"Chipset",
+                                                   "Nimbet",
+                                                   "MLB",
+                                                   "HardDrive",
+                                                   "HardDrive",
+                                                   "HardDrive;type:HDD|SSD",
+                                                   "Memory",
+                                                   "Memory",
+                                                   "Motor",
+                                                   "MLB",
+                                                   "Processor",
+                                                   "VideoController",
+                                                   "EthernetController",
+                                                   "Keyboard",
+                                                   "Sensor;type:Temperature",
+                                                   "Sensor;type:Current|Voltage|Power",
+                                                   "HCU",
+                                                   "Pointer;type:Trackpad"};
   const struct {
     const char *machine;
+    const std::vector<std::string> &selectors;
     Json cableCheckDrives;  // found by "HardDrive;type:HDD|SSD"
   } cases[] = {
-      {"portable", Json::array({"HardDrive#1"})},
-      {"desktop", Json::array({"HardDrive#1"})},
-      {"workstation", Json::array({"HardDrive#1", "HardDrive#2"})},
+      {"portable", everySelector, Json::array({"HardDrive#1"})},
+      {"desktop", everySelector, Json::array({"HardDrive#1"})},
+      {"workstation", towerSelectors, Json::array({"HardDrive#1", "HardDrive#2"})},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.machine);
@@ -96,7 +127,7 @@ TEST(TestDefinitionStartup, AttachingSearchesOncePerTestAndFreesItsLists) {
         EXPECT_EQ(search["devices"], c.cableCheckDrives);
       }
     }
-    EXPECT_EQ(searched, selectors);
+    EXPECT_EQ(searched, c.selectors);
     auto probes = e2e::Events(run, "probe");
     auto ends = e2e::Events(run, "device-lists");
     ASSERT_EQ(probes.size(), 1u);
@@ -161,6 +192,71 @@ TEST(TestDefinitionStartup, AFileTheGrammarRefusesIsReportedWithItsStatus) {
   auto run = e2e::RunVelto(machine, "tdf-refused", {"--until", "10"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(Shows(StatusTexts(run), "TDF problem ffffdec7 [Velto_8.tdf]\n")) << run.output;
+}
+
+// Each machine opens the file its board or its model's family chooses, at the
+// first place the loader looks, and loads it.
+TEST(TestDefinitionStartup, EachMachineLoadsTheFileOfItsBoardOrFamily) {
+  const struct {
+    const char *machine;
+    const char *path;
+  } cases[] = {
+      {"portable", "Velto.dmod\\Contents\\Velto_8.tdf"},
+      {"desktop", "Velto.dmod\\Contents\\Velto_4.tdf"},
+      {"volumes", "Velto.dmod\\Contents\\Velto_4.tdf"},
+      {"workstation", "Velto.dmod\\Contents\\Velto_90.tdf"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.machine);
+    auto run = e2e::RunVelto(e2e::FixtureMachine(c.machine), std::string("tdf-of-") + c.machine,
+                             {"--until", "10"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(TdfOpens(run),
+              Json::array({Json::object({{"path", c.path}, {"mode", "r"}, {"found", true}})}));
+    auto texts = StatusTexts(run);
+    EXPECT_FALSE(ShowsAProblem(texts)) << run.output;
+    EXPECT_TRUE(Shows(texts, "Setting up windows.")) << run.output;
+  }
+}
+
+// A network start asks the boot server for the portable's file at each place
+// until one answers, and opens no file of the tool volume for it.
+TEST(TestDefinitionStartup, TheGatewayPortableReadsItsFileFromTheBootServer) {
+  auto run = e2e::RunVelto(e2e::FixtureMachine("portable-gateway"), "tdf-of-portable-gateway",
+                           {"--until", "10"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  Json reads = Json::array();
+  for (const Json &read : e2e::Events(run, "boot-server-read"))
+    if (read["path"].get<std::string>().find(".tdf") != std::string::npos)
+      reads.push_back(Json::object({{"path", read["path"]}, {"found", read["result"] != 0}}));
+  EXPECT_EQ(
+      reads,
+      Json::array({Json::object({{"path", "Velto.dmod\\Contents\\Velto_8.tdf"}, {"found", false}}),
+                   Json::object({{"path", "Velto_8.tdf"}, {"found", true}})}));
+  EXPECT_TRUE(TdfOpens(run).empty());
+  auto texts = StatusTexts(run);
+  EXPECT_FALSE(ShowsAProblem(texts)) << run.output;
+  EXPECT_TRUE(Shows(texts, "Setting up windows.")) << run.output;
+}
+
+// Without its file the desktop looks in every place, takes no other file and
+// says which one it missed.
+TEST(TestDefinitionStartup, TheDesktopWithoutItsFileSaysWhichIsMissing) {
+  auto machine = e2e::DeriveMachine("desktop", "tdf-missing", [](Json &fixture) {
+    fixture["toolVolume"]["omit"] = Json::array(
+        {"Velto.dmod/Contents/Velto_4.tdf", "Velto.dmod/Contents/Resources/Velto_4.tdf"});
+  });
+  auto run = e2e::RunVelto(machine, "tdf-missing", {"--until", "10"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto opens = TdfOpens(run);
+  EXPECT_EQ(opens.size(), 5u);
+  for (const Json &open : opens) {
+    EXPECT_NE(open["path"].get<std::string>().find("Velto_4.tdf"), std::string::npos) << open;
+    EXPECT_EQ(open["found"], false) << open;
+  }
+  auto texts = StatusTexts(run);
+  EXPECT_TRUE(Shows(texts, "TDF not found issue [Velto_4.tdf]\n")) << run.output;
+  EXPECT_FALSE(Shows(texts, "Setting up windows.")) << run.output;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "PackageTable.h"
 
+#include "CapabilityRules.h"
+#include "DiagnosticsModelTables.h"
+#include "ModelTables.h"
 #include "NvramVariables.h"
 #include "Pending.h"
 #include "TextFields.h"
@@ -107,6 +110,27 @@ u8 CheckIfTests(i32 packageId, i32 testNumber, u8 *found) {
 
 // ---- The module count
 
-i32 ModuleCount() { return 0; }
+namespace {
+
+// The modules every machine shows.
+constexpr i32 kCommonModuleCount = 10;
+// Thin portables show two modules fewer; so do the boards of their list.
+constexpr char kFamilyFolvaneLum[] = "FolvaneLum";
+
+}  // namespace
+
+i32 ModuleCount() {
+  i32 count = kCommonModuleCount;
+  if (shouldHaveMLB_SDCard()) count += 1;
+  if (canHaveBluetooth()) count += 1;
+  // The display rule counts twice: a built-in display adds two. A count on
+  // the high side only makes the icons smaller.
+  if (shouldHaveDisplay()) count += 1;
+  if (shouldHaveDisplay()) count += 1;
+  count += onAPortable() ? 2 : 1;
+  if (!ModelInFamily(kFamilyFolvaneLum) && !BoardInBoardList(kThinPortableModuleBoards)) count += 2;
+  if (shouldHave_IR_Ports()) count += 1;
+  return count;
+}
 
 void CountModules() { FigureOutIconSizing(ModuleCount()); }

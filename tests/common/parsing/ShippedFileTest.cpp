@@ -95,6 +95,45 @@ TEST_F(ShippedFileTest, NoNameOrDescriptionHoldsASeparator) {
   }
 }
 
+// Every name the file choice can give is in the bundle twice, and both forms
+// load. The numbers without a text of their own carry Velto_8.tdf's tests;
+// the tower file leaves out the battery, built-in display, camera and SD card
+// reader tests.
+TEST_F(ShippedFileTest, EveryFileOfTheChoiceShipsPlainAndCompressedAndLoads) {
+  const struct {
+    const char *name;
+    u32 tests;
+  } files[] = {
+      {"Velto_3.tdf", 24},  {"Velto_4.tdf", 24},  {"Velto_5.tdf", 24},  {"Velto_6.tdf", 24},
+      {"Velto_7.tdf", 24},  {"Velto_8.tdf", 24},  {"Velto_9.tdf", 24},  {"Velto_10.tdf", 24},
+      {"Velto_11.tdf", 24}, {"Velto_12.tdf", 24}, {"Velto_13.tdf", 24}, {"Velto_14.tdf", 24},
+      {"Velto_15.tdf", 24}, {"Velto_18.tdf", 24}, {"Velto_19.tdf", 24}, {"Velto_20.tdf", 24},
+      {"Velto_21.tdf", 24}, {"Velto_22.tdf", 24}, {"Velto_23.tdf", 24}, {"Velto_90.tdf", 19},
+  };
+  const std::string contents = std::string(VEK_BUNDLE_DIR) + "/Velto.dmod/Contents/";
+  for (const auto &file : files) {
+    SCOPED_TRACE(file.name);
+    std::ifstream packed(contents + file.name, std::ios::binary);
+    ASSERT_TRUE(emu::fs::is_regular_file(contents + "Resources/" + file.name));
+    char magic[4] = {};
+    packed.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic, sizeof magic), "|_|_");  // a container
+    std::string compressedDump =
+        LoadAndDump(("Velto.dmod\\Contents\\" + std::string(file.name)).c_str());
+    std::string plainDump =
+        LoadAndDump(("Velto.dmod\\Contents\\Resources\\" + std::string(file.name)).c_str());
+    EXPECT_EQ(compressedDump, plainDump);
+
+    InitParsingGlobals();
+    SetupPackageInfo();
+    ASSERT_EQ(XF_TDF_Initialize(file.name), 0);
+    u32 tests = 0;
+    for (u32 i = 0; i < gTDFGlobal->saPackageCount; ++i)
+      tests += gTDFGlobal->saPackages[i].testCount;
+    EXPECT_EQ(tests, file.tests);
+  }
+}
+
 TEST_F(ShippedFileTest, XfTdfInitializeFindsTheCompressedFormFirst) {
   SetupPackageInfo();
   EXPECT_EQ(XF_TDF_Initialize("Velto_8.tdf"), 0);

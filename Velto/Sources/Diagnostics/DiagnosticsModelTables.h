@@ -1,0 +1,42 @@
+// Model data of the diagnostic tests: the board lists of the test-definition
+// file choice, of the hung-test cut-off and of the module count. Every board
+// is a named identifier of BoardIdentifiers.h; a list is compared over the
+// machine's boardIdLength, so an empty board identifier is on none.
+#pragma once
+
+#include "ModelTables.h"
+
+// ---- Test-definition file choice
+
+// One list per rule of the choice, named after the file the rule chooses,
+// in the order the rules are tried.
+extern const BoardList kVelto6Boards;   // rule 1, 2 boards
+extern const BoardList kVelto20Boards;  // rule 2, 2 boards
+extern const BoardList kVelto90Boards;  // rule 3, 1 board
+extern const BoardList kVelto21Boards;  // rule 4, 1 board
+extern const BoardList kVelto22Boards;  // rule 5, 1 board
+extern const BoardList kVelto18Boards;  // rule 6, 5 boards
+extern const BoardList kVelto19Boards;  // rule 7, 2 boards
+extern const BoardList kVelto7Boards;   // rule 8, 4 boards
+extern const BoardList kVelto9Boards;   // rule 9, 2 boards
+extern const BoardList kVelto10Boards;  // rule 10, 1 board
+extern const BoardList kVelto3Boards;   // rule 11, 1 board: rule 3's
+extern const BoardList kVelto5Boards;   // rule 12, 2 boards
+extern const BoardList kVelto11Boards;  // rule 13, 2 boards
+extern const BoardList kVelto12Boards;  // rule 14, 1 board
+extern const BoardList kVelto14Boards;  // rule 15, 1 board
+extern const BoardList kVelto15Boards;  // rule 16, 1 board
+extern const BoardList kVelto4Boards;   // rule 17, 2 boards: rule 2's
+extern const BoardList kVelto13Boards;  // rule 18, 3 boards
+extern const BoardList kVelto23Boards;  // rule 19, 3 boards
+
+// ---- Hung host tests
+
+// Boards on which a hung drive or memory test is cut short (19 entries, one
+// board listed twice).
+extern const BoardList kMemoryTestHangsBoards;
+
+// ---- Module count
+
+// Boards that, like the thin portables, show two modules fewer.
+extern const BoardList kThinPortableModuleBoards;
