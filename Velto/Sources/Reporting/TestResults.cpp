@@ -15,6 +15,7 @@ constexpr u32 kMessageListSize = sizeof(VeltoState::runMessages) / sizeof(char *
 constexpr u32 kTextsPerMessageLine = 15;
 constexpr i32 kNoTestId = -1;
 constexpr u32 kFromRunMessages = 1;
+constexpr u32 kCaptureOnly = 1;  // logCaptureMode that keeps lines from the log
 
 const char *TextOrEmpty(const char *text) { return text ? text : ""; }
 
@@ -67,7 +68,18 @@ const TestStartEntry *PushTestStart() {
   TestStartEntry *entry = &g->testStartStack[g->testStartCount++];
   entry->sequence = g->nextTestSequence++;
   entry->startTime = gCoreFunction->GetCurrentTime();
+  // The running test's elapsed time counts from here.
+  g->testStartTime = entry->startTime;
   return entry;
+}
+
+// Start and RESULT lines leave the capture-only mode for their own write, so
+// a verdict sent while a driver captures its lines still reaches the log:
+// returns the mode to restore.
+u32 LeaveCaptureOnly() {
+  const u32 mode = g->logCaptureMode;
+  if (mode == kCaptureOnly) g->logCaptureMode = 0;
+  return mode;
 }
 
 void WriteStartLine(const char *package, i32 deviceIndex, const char *location,
@@ -77,8 +89,10 @@ void WriteStartLine(const char *package, i32 deviceIndex, const char *location,
   char sequence[16];
   ConvertTimeToStringFile(entry->startTime, startText, 0);
   gCoreFunction->FormatString(sequence, sizeof sequence, "%u", entry->sequence);
+  const u32 mode = LeaveCaptureOnly();
   OutputLogData_3Fields("DATA", package, deviceIndex, location, testKey, "Start_Ts_Local",
                         startText, "TEST_SEQ", sequence, "*EmptyField*", "*EmptyField*");
+  g->logCaptureMode = mode;
 }
 
 // Pops the newest start into sequence and elapsed; without one, the
@@ -135,7 +149,9 @@ void WriteResultLine(const char *testName, const char *package, i32 deviceIndex,
   LogLineAppendColumn(&line, "Elapsed_seconds");
   LogLineAppendColumn(&line, elapsed);
   LogLineEnd(&line, 1);
+  const u32 mode = LeaveCaptureOnly();
   DataCollectionMgr_logdata(g->logLineBuffer);
+  g->logCaptureMode = mode;
 }
 
 // The steps every final report takes before its RESULT line.
@@ -184,6 +200,10 @@ void SendResults2(const char *testName, const char *package, i32 deviceIndex, i3
   FormTestKey(testKey, sizeof testKey, source, testId);
   WriteResultLine(testName, package, deviceIndex, location, testKey, source, code, status, message,
                   1, detail);
+}
+
+void DropTestStart() {
+  if (g->testStartCount != 0) --g->testStartCount;
 }
 
 void BuildGatewayTestResult(GatewayTestResult *record, const char *package, const char *location,

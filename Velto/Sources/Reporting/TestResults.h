@@ -3,7 +3,9 @@
 // writes a DATA line with its sequence number and pushes the start; a final
 // report (Passed, Warning, Failed) pops the newest start and writes the
 // RESULT line with the elapsed seconds. A failure also sends the 160-byte
-// record to the gateway and marks the run as failed.
+// record to the gateway and marks the run as failed. Start and RESULT lines
+// are written even in the capture-only log mode, so no verdict is held back
+// while a driver captures its other lines.
 #pragma once
 
 #include "GatewayClient.h"
@@ -31,6 +33,10 @@ void SendResults(const char *testName, const char *package, i32 deviceIndex, i32
 void SendResults2(const char *testName, const char *package, i32 deviceIndex, i32 testId,
                   const char *location, const char *serial, const char *source, const char *code,
                   i32 status, const char *message, const char *detail);
+
+// Drops the newest open start report without writing anything: for a test
+// that ends without a verdict. Nothing to drop is no error.
+void DropTestStart();
 
 // The failure record: zeroed, each text cut to its field less one byte, a
 // test id of -1 sent as 0.

@@ -129,7 +129,7 @@ class ResultHandlingTest : public ::testing::Test {
     std::strcpy(g->systemModel, m.model);
     std::strcpy(g->boardId, m.board);
     g->boardIdLength = u16(std::strlen(m.board));
-    g->logCaptureMode = 1;
+    g->logCaptureMode = 2;  // kept in memory: start and RESULT lines skip a capture-only mode
     g->deviceList = gCoreFunction->CreateDeviceList();
     ASSERT_EQ(gCoreFunction->ProbeHardware(0, g->deviceList), 0);
 

@@ -90,7 +90,7 @@ class EarlyTestsTest : public ::testing::Test {
     testing_support::BootTestMachine(fixture, options);
     testing_support::NewToolState();
     profile_test::SetIdentity(model, board);
-    g->logCaptureMode = 1;
+    g->logCaptureMode = 2;  // kept in memory: start and RESULT lines skip a capture-only mode
   }
 };
 

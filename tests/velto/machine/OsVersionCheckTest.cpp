@@ -125,7 +125,7 @@ class CheckOSVersionTest : public ::testing::Test {
     testing_support::BootTestMachine(fixture, options);
     testing_support::NewToolState();
     profile_test::SetIdentity(kModel, board);
-    g->logCaptureMode = 1;
+    g->logCaptureMode = 2;  // kept in memory: start and RESULT lines skip a capture-only mode
     g->anyOsTooOld = -1;
     g->anyOsWarning = -1;
   }

@@ -148,6 +148,73 @@ TEST_F(TestResultsTest, FourthStartDropsTheOldest) {
   EXPECT_EQ(g->testStartCount, 0u);
 }
 
+TEST_F(TestResultsTest, DroppingTheNewestStartWritesNothingAndTheOlderOneCloses) {
+  Start(-1, "Aggregate");  // sequence 0
+  Host().clock += 2;
+  Start(1);  // sequence 1, dropped
+  const size_t lines = FileLines().size();
+  DropTestStart();
+  EXPECT_EQ(FileLines().size(), lines);
+  EXPECT_EQ(g->testStartCount, 1u);
+  Host().clock += 3;
+  Verdict(kResultPassed, "f:00", nullptr, -1, "Aggregate");
+  EXPECT_EQ(Pairing(Last()), std::make_pair(std::string("0"), std::string("5")));
+
+  // With nothing open there is nothing to drop, and nothing is said.
+  const size_t consoleLines = Host().console.size();
+  DropTestStart();
+  EXPECT_EQ(g->testStartCount, 0u);
+  EXPECT_EQ(Host().console.size(), consoleLines);
+  Start();
+  EXPECT_EQ(g->nextTestSequence, 3u);
+}
+
+TEST_F(TestResultsTest, AStartReportSetsTheTestStartTime) {
+  Host().clock += 7;
+  Start();
+  EXPECT_EQ(g->testStartTime, kStartSeconds + 7);
+  Host().clock += 4;
+  SendResults2("Battery Test", "Battery", -1, 1, "Battery", "", "App", "a:01", kResultWarning, "m",
+               "d");
+  EXPECT_EQ(g->testStartTime, kStartSeconds + 7);
+}
+
+// In capture-only mode the start and RESULT lines still reach the log, not
+// the capture; the host's message lines before a Failed line stay captured.
+TEST_F(TestResultsTest, CaptureOnlyModeStillWritesStartAndResultLines) {
+  static char text[] = "m";
+  g->runMessages[0] = text;
+  g->runMessageCount = 1;
+  g->hostTestActive = 1;
+  g->logCaptureMode = 1;
+  Start();
+  Verdict(kResultFailed, "i:40000002");
+  Start(2);
+  SendResults2("Battery Test", "Battery", -1, 2, "Battery", "", "App", "a:01", kResultWarning, "m",
+               "d");
+  const std::vector<std::string> lines = FileLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(Columns(lines[0])[5], "Start_Ts_Local");
+  EXPECT_EQ(Columns(lines[1])[6], "Failed");
+  EXPECT_EQ(Columns(lines[2])[5], "Start_Ts_Local");
+  EXPECT_EQ(Columns(lines[3])[6], "Warning");
+  const std::vector<std::string> captured =
+      SplitLines(std::string(g->capturedLogText, g->capturedLogLength));
+  ASSERT_EQ(captured.size(), 4u);
+  EXPECT_EQ(Columns(captured[0])[4], "Number of i_Battery Test_1");
+  EXPECT_EQ(Columns(captured[1])[4], "i_Battery Test_1_0");
+  EXPECT_EQ(Columns(captured[2])[4], "Number of i_Battery Test_2");
+  EXPECT_EQ(g->logCaptureMode, 1u);
+
+  // The capture-and-write mode keeps its own rule: both.
+  g->logCaptureMode = 2;
+  g->capturedLogLength = 0;
+  Start();
+  EXPECT_EQ(FileLines().size(), 5u);
+  EXPECT_EQ(Columns(SplitLines(std::string(g->capturedLogText, g->capturedLogLength))[0])[5],
+            "Start_Ts_Local");
+}
+
 TEST_F(TestResultsTest, VerdictWithoutStartStillWritesItsLine) {
   Verdict(kResultFailed, "a:02");
   EXPECT_EQ(Last(), PaddedTo("RESULT\tBattery\t\tBattery\tATN1\tUnit_String\tFailed\tUnit_Int"
