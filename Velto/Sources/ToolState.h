@@ -130,6 +130,9 @@ struct VeltoStateFields {
   // ---- Diagnostic tests: drive-health lines
   char smartFieldTexts[16][512];  // the words of one attribute row; slot 0 also the status word
 
+  // ---- Diagnostic tests: the package runner
+  u32 sensorPowerIssue;  // 1 an adapter with the old connector was seen, 2 the battery is too low
+
   // ---- Support library: file loading (one byte of slack keeps each text terminated)
   char *currentFileText;
   char rawFileBuffer[kRawFileBufferSize + 1];
