@@ -202,6 +202,25 @@ void Verdict(const RunLine &run, u32 *recorded) {
                 kSource);
 }
 
+// Points the request and the context at test on device; location and serial
+// receive the device's texts.
+void AimRequest(TestPair *pair, TdfDevice *device, TdfTest *test, char *location, char *serial) {
+  g->testRequest.testNumber = test->testNumber;
+  pair->device = device;
+  pair->test = test;
+  pair->profileRecord = GetLocationSerialNumber(device->deviceHandle, location, serial, 0);
+  SetCurrentTestPair(u64(uintptr_t(pair)));
+}
+
+// What a run begins with: the controller-log capture, nothing for a silent
+// logic-board test, else a start report.
+void BeginRun(const RunLine &run, u8 controllerLog, u8 silent) {
+  if (controllerLog)
+    StartControllerCapture();
+  else if (!silent)
+    StartReport(run);
+}
+
 // A recorded failure gives way only to another failure.
 void Record(u32 *recorded, u32 code) {
   if (code != 0) *recorded = code;
@@ -294,11 +313,7 @@ i32 DoRunTestsInThisPackage(i32 packageId, i32 leaveOut) {
       const u32 number = test->testNumber;
       if (SkipsTest(packageId, number, leaveOut)) continue;
 
-      g->testRequest.testNumber = number;
-      pair.device = device;
-      pair.test = test;
-      pair.profileRecord = GetLocationSerialNumber(device->deviceHandle, location, serial, 0);
-      SetCurrentTestPair(u64(uintptr_t(&pair)));
+      AimRequest(&pair, device, test, location, serial);
       const RunLine run = {packageId, package, device, test, i32(d), location, serial};
 
       SensorRecord *sensor =
@@ -309,10 +324,7 @@ i32 DoRunTestsInThisPackage(i32 packageId, i32 leaveOut) {
 
       const u8 controllerLog = IsControllerLogTest(packageId, number);
       const u8 silent = IsSilentLogicBoardTest(packageId, number);
-      if (controllerLog)
-        StartControllerCapture();
-      else if (!silent)
-        StartReport(run);
+      BeginRun(run, controllerLog, silent);
 
       u32 merged = RunOnce(package, test, i32(d), 0);
       IncProgressBarStart();
@@ -405,20 +417,13 @@ i32 DoRunThisTest(i32 packageId, i32 testNumber, Device device) {
       TdfTest *test = &package->tests[current->validTests[e]];
       if (test->testNumber != number) continue;
 
-      g->testRequest.testNumber = number;
-      pair.device = current;
-      pair.test = test;
-      pair.profileRecord = GetLocationSerialNumber(current->deviceHandle, location, serial, 0);
-      SetCurrentTestPair(u64(uintptr_t(&pair)));
+      AimRequest(&pair, current, test, location, serial);
       BlankUnknownLocation(location);
       const RunLine run = {packageId, package, current, test, i32(d), location, serial};
 
       const u8 controllerLog = IsControllerLogTest(packageId, number);
       const u8 silent = IsSilentLogicBoardTest(packageId, number);
-      if (controllerLog)
-        StartControllerCapture();
-      else if (!silent)
-        StartReport(run);
+      BeginRun(run, controllerLog, silent);
 
       const u32 merged = RunOnce(package, test, i32(d), 1);
       IncProgressBarStart();
