@@ -7,6 +7,7 @@
 #include "PackageRunner.h"
 
 #include "CapabilityRules.h"
+#include "DataLog.h"
 #include "DeviceLookups.h"
 #include "DriveHealthLines.h"
 #include "MessageContents.h"
@@ -47,7 +48,6 @@ constexpr u32 kRunAndWait = 1;  // RunTest returns once the test has ended
 constexpr u64 kRetestPauseSeconds = 3;
 constexpr u32 kClockReadPasses = 1000;
 constexpr u32 kFromRunMessages = 1;  // OutputTeskDebugMessages: the run's message list
-constexpr u32 kCaptureOnly = 1;      // logCaptureMode
 
 constexpr char kSource[] = "Tesk";
 constexpr char kEmptyField[] = "*EmptyField*";
@@ -429,9 +429,9 @@ i32 DoRunThisTest(i32 packageId, i32 testNumber, Device device) {
       IncProgressBarStart();
       if (controllerLog) {
         g->hcuLogCapture = 0;
-        g->logCaptureMode = 0;
+        g->logCaptureMode = kLogCaptureOff;
         WriteCapturedLines();
-        g->logCaptureMode = kCaptureOnly;
+        g->logCaptureMode = kLogCaptureOnly;
         continue;
       }
       if (silent) {

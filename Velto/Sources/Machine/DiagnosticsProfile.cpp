@@ -7,6 +7,7 @@
 
 #include "CapabilityRules.h"
 #include "DataLines.h"
+#include "DataLog.h"
 #include "MarketingNames.h"
 #include "ProcessorSpeedText.h"
 #include "PropertyList.h"
@@ -22,8 +23,6 @@ constexpr char kUnitString[] = "Unit_String";
 constexpr char kUnitInt[] = "Unit_Int";
 constexpr char kUnitMB[] = "Unit_MB";
 constexpr char kVolumeCountKey[] = "Number Of  Vek Strata Bootable Volumes";
-constexpr u32 kCaptureAndWrite = 2;
-constexpr u32 kCaptureOff = 0;
 
 // The application keys of a volume without a media suite, in line order.
 constexpr const char *kSuiteKeys[] = {
@@ -253,7 +252,7 @@ void AddSoftware(Document *doc) {
 }  // namespace
 
 u32 CreateDiagProfile() {
-  g->logCaptureMode = kCaptureAndWrite;
+  g->logCaptureMode = kLogCaptureAndWrite;
   Document doc = {createPlist(), create_root_dict_plist(), 1};
   // The document's one child is its root dictionary.
   if (doc.root && !addDictToArray(doc.plist, doc.root)) deletePlist(&doc.root);
@@ -273,7 +272,7 @@ u32 CreateDiagProfile() {
   AddHardDrives(&doc);
   AddMemory(&doc);
   AddSoftware(&doc);
-  g->logCaptureMode = kCaptureOff;
+  g->logCaptureMode = kLogCaptureOff;
 
   u32 length = 0;
   i32 status = i32(kStatusOutOfResources);

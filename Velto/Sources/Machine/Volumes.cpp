@@ -5,6 +5,7 @@
 #include "Volumes.h"
 
 #include "DataLines.h"
+#include "DataLog.h"
 #include "FileLoading.h"
 #include "ModelTables.h"
 #include "OsVersionCheck.h"
@@ -485,13 +486,13 @@ void GetBrumbleAppVersion(u32 app, const char *version, const char *hdVersion, i
 }
 
 void OutputSoftwareInfo() {
-  g->logCaptureMode = 2;
+  g->logCaptureMode = kLogCaptureAndWrite;
   OutputStandardLogDataInt(kCategory, "", kNoIndex, kNoSubModule,
                            "Number Of  Vek Strata Bootable Volumes", "Unit_Int",
                            i32(g->volumeCount));
   for (u32 i = 0; i < g->volumeCount && i < kVolumeListSize; ++i)
     OutputVolumeSoftware(&g->volumes[i], i32(i));
-  g->logCaptureMode = 0;
+  g->logCaptureMode = kLogCaptureOff;
 }
 
 i32 GetVolumeFieldLengths(i32 *widths, u8 *tooWide, u8 *nameCut) {

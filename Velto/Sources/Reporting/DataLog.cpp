@@ -17,7 +17,6 @@ constexpr char kToolWord[] = "Velto";
 constexpr char kEndOfLogLine[] = "DATA\tEND_OF_LOG\n";
 constexpr i32 kProfileAlreadyBuilt = -11;
 constexpr i32 kNotWritten = -1;
-constexpr u32 kCaptureOnly = 1;
 
 File sFile;  // open only while one line is written
 
@@ -153,10 +152,10 @@ i32 DataCollectionMgr_logdata(const char *line) {
       memcpy(g->capturedLogText + g->capturedLogLength, line, length);
       g->capturedLogLength += u32(length);
       g->capturedLogText[g->capturedLogLength] = 0;
-    } else if (g->logCaptureMode == kCaptureOnly) {
+    } else if (g->logCaptureMode == kLogCaptureOnly) {
       return i32(kStatusBufferTooSmall);
     }
-    if (g->logCaptureMode == kCaptureOnly) return 0;
+    if (g->logCaptureMode == kLogCaptureOnly) return 0;
   }
   if (OpenForWrite() != 0) return kNotWritten;
   WriteOut(line, length);

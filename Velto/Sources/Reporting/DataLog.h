@@ -12,6 +12,11 @@
 constexpr u32 kLogNameSize = 512;
 constexpr u32 kCapturedLogLimit = 102400;
 
+// logCaptureMode: lines only written; kept in the capture only; both.
+constexpr u32 kLogCaptureOff = 0;
+constexpr u32 kLogCaptureOnly = 1;
+constexpr u32 kLogCaptureAndWrite = 2;
+
 // The data log's path; empty until named. The gateway set-up may give it a
 // first name, which InitDataCollectionManager replaces.
 extern char sLogName[kLogNameSize];

@@ -15,7 +15,6 @@ constexpr u32 kMessageListSize = sizeof(VeltoState::runMessages) / sizeof(char *
 constexpr u32 kTextsPerMessageLine = 15;
 constexpr i32 kNoTestId = -1;
 constexpr u32 kFromRunMessages = 1;
-constexpr u32 kCaptureOnly = 1;  // logCaptureMode that keeps lines from the log
 
 const char *TextOrEmpty(const char *text) { return text ? text : ""; }
 
@@ -78,7 +77,7 @@ const TestStartEntry *PushTestStart() {
 // returns the mode to restore.
 u32 LeaveCaptureOnly() {
   const u32 mode = g->logCaptureMode;
-  if (mode == kCaptureOnly) g->logCaptureMode = 0;
+  if (mode == kLogCaptureOnly) g->logCaptureMode = kLogCaptureOff;
   return mode;
 }
 
