@@ -32,6 +32,7 @@ u32 quitRequested;
 u32 failureSeen;
 char textBuffer[8192];
 char scratchText[512];
+char resultCodeText[512];  // the code text of a verdict being built
 char labelText[512];
 u32 screenWidth;
 u32 screenHeight;
@@ -90,6 +91,7 @@ u32 testErrorCode;
 char testResultText[256];
 char testErrorText[256];
 u32 stopRequested;
+i32 testingState;  // 1 while tests run
 u8 hostTestActive;
 // The last status message's sensor reading, high limit and low limit.
 char currentReadingText[256];

@@ -3,8 +3,12 @@
 #include "Pending.h"
 
 #include "CapabilityRules.h"
+#include "Colours.h"
+#include "DefaultButton.h"
 #include "DeviceLookups.h"
 #include "ModelTables.h"
+#include "ModuleTests.h"
+#include "PictureButtons.h"
 #include "TdfRecords.h"
 #include "TextFields.h"
 #include "TruthValues.h"
@@ -18,11 +22,34 @@ constexpr i64 kLeastBatteryReserve = 100;
 // The adapter revision of the first-generation magnetic connector.
 constexpr char kFirstGenerationAdapterRevision[] = "0x0";
 
+// A detail window before its module's rows and sizes exist.
+constexpr i32 kDetailWindowWidth = 600;
+constexpr i32 kDetailWindowHeight = 210;
+constexpr u32 kDetailWindowFlags = 0x80000000;
+
 }  // namespace
 
 // ---- Diagnostic tests.
 void RunVelto_Tests() {}
 void GetPowerHistory() {}
+
+// The module drivers whose tests are not written yet draw no picture and
+// write no line: a green picture would show a pass no test made.
+void DoSDCardTests(i32 *, i32 *) {}
+void DoBluetoothTests(i32 *, i32 *) {}
+void DoNimbetTests(i32 *, i32 *) {}
+void DoDisplayTests(i32 *, i32 *) {}
+void DoCameraTests(i32 *, i32 *) {}
+void DoOrlimUSBTests(i32 *, i32 *) {}
+void DoOpticalDriveTests(i32 *, i32 *) {}
+void DoEthernetTests(i32 *, i32 *) {}
+void DoBatteryTests(i32 *, i32 *) {}
+void DoHardDriveTests(i32 *, i32 *) {}
+void DoFanMotorTests(i32 *, i32 *) {}
+void DoGPUTests(i32 *, i32 *) {}
+void DoSensorTests(i32 *, i32 *) {}
+void DoProcessorTests(i32 *, i32 *) {}
+void DoMemoryTests(i32 *, i32 *) {}
 bool IsConsumedResult() { return false; }
 
 // No battery or adapter property table yet: nothing to name.
@@ -75,6 +102,48 @@ i32 IsLatchet2() {
 }
 
 // ---- Configuration display.
+// A window of the first size, centred, with its small picture, the two
+// verdict lines and the OK button; no rows.
+void SetupHardwareConfigurationWindows(ModulePictureRecord *record, i32,
+                                       const char *smallPicturePath, i32) {
+  const i32 width = kDetailWindowWidth, height = kDetailWindowHeight;
+  record->detailWindowY = (i32(g->screenHeight) - height) / 2;
+  record->detailWindowX = (i32(g->screenWidth) - width) / 2;
+  record->detailWindowWidth = width;
+  record->detailWindowHeight = height;
+  const char *title = record->pictureIndex >= 0 && record->pictureIndex < kModulePictureCount
+                          ? g->moduleNames[record->pictureIndex]
+                          : "";
+  for (i32 attempt = 0; attempt < 2 && !record->detailWindow; ++attempt)
+    record->detailWindow =
+        gCoreFunction->CreateControl(0, kControlWindow, kDetailWindowFlags, record->detailWindowX,
+                                     record->detailWindowY, width, height, 0, title);
+  gCoreFunction->SetControlBackColor(record->detailWindow, cRGB_WhiteColor);
+  gCoreFunction->HideControl(record->detailWindow);
+  gCoreFunction->ShowControl(g->statusWindow);
+  for (i32 attempt = 0; attempt < 2 && !record->detailPicture; ++attempt)
+    record->detailPicture = gCoreFunction->CreateControl(
+        record->detailWindow, kControlPicture, 0, width - 97, 16, 81, 84, 0, smallPicturePath);
+  record->verdictLabel = gCoreFunction->CreateControl(record->detailWindow, kControlStatic, 0, 16,
+                                                      20, width - 97, 40, g->fontSystem16, "");
+  const bool lowDetail =
+      record->pictureIndex == ePict_Adapter || record->pictureIndex == ePict_LogicBoard;
+  record->verdictDetailY = lowDetail ? 60 : 45;
+  record->verdictDetailWidth = width - 129;
+  record->verdictDetailLabel = gCoreFunction->CreateControl(
+      record->detailWindow, kControlStatic, 0, 16, record->verdictDetailY,
+      record->verdictDetailWidth, 40, g->fontSystem16, "");
+  record->closeButtonY = height - 60;
+  record->closeButtonX = width - 98;
+  CreateDefaultButton(record->detailWindow, &record->closeButtonRing, &record->closeButton,
+                      record->closeButtonX, record->closeButtonY, 82, 28, g->fontDefault12,
+                      record->pictureIndex == ePict_Sensor ? "**OK" : "OK");
+  record->contentArea = record->detailWindow;
+}
+
+// No capacity plot yet: there is no specification to give regions to.
+void AttachPlotRegions() {}
+
 // No module pictures yet: there is nothing to size.
 void FigureOutIconSizing(i32) {}
 void AddRestartShutdownButtons() {}

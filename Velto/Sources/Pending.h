@@ -8,8 +8,24 @@
 #include "ToolState.h"
 
 // Diagnostic tests.
-void RunVelto_Tests();
 void GetPowerHistory();
+// The module drivers after the logic board's, in their order; each takes the
+// shared icon cursor.
+void DoSDCardTests(i32 *x, i32 *y);
+void DoBluetoothTests(i32 *x, i32 *y);
+void DoNimbetTests(i32 *x, i32 *y);
+void DoDisplayTests(i32 *x, i32 *y);
+void DoCameraTests(i32 *x, i32 *y);
+void DoOrlimUSBTests(i32 *x, i32 *y);
+void DoOpticalDriveTests(i32 *x, i32 *y);
+void DoEthernetTests(i32 *x, i32 *y);
+void DoBatteryTests(i32 *x, i32 *y);
+void DoHardDriveTests(i32 *x, i32 *y);
+void DoFanMotorTests(i32 *x, i32 *y);
+void DoGPUTests(i32 *x, i32 *y);
+void DoSensorTests(i32 *x, i32 *y);
+void DoProcessorTests(i32 *x, i32 *y);
+void DoMemoryTests(i32 *x, i32 *y);
 bool IsConsumedResult();
 // Battery and adapter property tables.
 void InitializeBatteryData();
@@ -30,15 +46,15 @@ void GetBatteryProperties();
 void GetAdapterProperties();
 
 // Configuration display.
-// Chooses the icon size and grid for that many module pictures.
-void FigureOutIconSizing(i32 moduleCount);
-void AddRestartShutdownButtons();
+// Builds the record's detail window: window, small picture, verdict labels
+// and OK button. columns is not used.
+void SetupHardwareConfigurationWindows(ModulePictureRecord *record, i32 columns,
+                                       const char *smallPicturePath, i32 state);
+// Gives the battery capacity plot its region table when it has none yet.
+void AttachPlotRegions();
 void FillInHwConfig();
 void FillInSWConfig();
-void CleanupSpecWindows();
 void ShowNoWarrantyDialog(i32 kind);
-// 1 when the key or click opened the Hardware Specifications window, else 0.
-i32 DoEarlyHWInfoWindow(i32 key, Control control);
 void UpdateFanSettings();
 void UpdateBatteryValues();
 void UpdateSensorSettings();

@@ -133,6 +133,11 @@ struct VeltoStateFields {
   // ---- Diagnostic tests: the package runner
   u32 sensorPowerIssue;  // 1 an adapter with the old connector was seen, 2 the battery is too low
 
+  // ---- Diagnostic tests: the module drivers
+  u8 logicBoardTest9Run;  // the logic-board test 9 was run
+  u8 logicBoardTest9Passed;
+  u8 sensorFailuresShown;  // the sensor picture also keeps a green variant
+
   // ---- Support library: file loading (one byte of slack keeps each text terminated)
   char *currentFileText;
   char rawFileBuffer[kRawFileBufferSize + 1];
@@ -145,7 +150,24 @@ struct VeltoStateFields {
   u32 moduleNavigationCount;
   ModulePictureRecord *moduleArrowList[kModulePictureCount];
   u32 moduleArrowCount;
-  i32 openModuleNumber;  // pictureIndex + 1 of the open detail window, 0 when none
+  // The icon size in use, the grid and its area.
+  i32 iconWidth;
+  i32 iconHeight;
+  i32 iconAreaWidth;
+  i32 iconAreaHeight;
+  i32 iconColumns;
+  i32 iconRows;
+  i32 iconColumnGap;  // 1 marks the packed narrow layout
+  i32 iconRowGap;
+  // Hidden colour variants of the main-screen pictures the live views swap in.
+  Control batteryRedPicture;
+  Control batteryYellowPicture;
+  Control batteryGreenPicture;
+  Control adapterYellowPicture;
+  Control adapterGreenPicture;
+  Control sensorGreenPicture;
+  Control sensorWindowGreenPicture;  // in the sensor detail window
+  i32 openModuleNumber;              // pictureIndex + 1 of the open detail window, 0 when none
   Control shutdownPictureButton;
   Control shutdownPictureButtonPressed;
   Control restartPictureButton;

@@ -99,6 +99,14 @@ constexpr const char *kMemoryTestHangsList[] = {
 // identifier is not of the "FolvaneLum" family.
 constexpr const char *kThinPortableModuleList[] = {kBoardP62, kBoardP64};
 
+// Portables of the logic-board SD list whose SD board is an option.
+constexpr const char *kSdBoardTolerantList[] = {
+    capability_boards::kBoardFolvane6_1, capability_boards::kBoardFolvane6_2,
+    capability_boards::kBoardFolvane7_1, capability_boards::kBoardFolvane7_2,
+    capability_boards::kBoardFolvane8_1, capability_boards::kBoardFolvaneLum6_1};
+// The tower with the tallest sensor window.
+constexpr const char *kSensorWindowLowList[] = {kBoardTarNex6_1};
+
 }  // namespace
 
 const BoardList kVelto6Boards = SizedBoards<2>(kVelto6List);
@@ -124,3 +132,6 @@ const BoardList kVelto23Boards = SizedBoards<3>(kVelto23List);
 const BoardList kMemoryTestHangsBoards = SizedBoards<19>(kMemoryTestHangsList);
 
 const BoardList kThinPortableModuleBoards = SizedBoards<2>(kThinPortableModuleList);
+
+const BoardList kSdBoardTolerantBoards = SizedBoards<6>(kSdBoardTolerantList);
+const BoardList kSensorWindowLowBoards = SizedBoards<1>(kSensorWindowLowList);

@@ -40,3 +40,11 @@ extern const BoardList kMemoryTestHangsBoards;
 
 // Boards that, like the thin portables, show two modules fewer.
 extern const BoardList kThinPortableModuleBoards;
+
+// ---- Module drivers
+
+// Boards whose logic board may lack its SD board: the logic-board verdict
+// stays a pass without it (6 boards).
+extern const BoardList kSdBoardTolerantBoards;
+// The board whose sensor window stands 50 lower, its OK button 10 higher.
+extern const BoardList kSensorWindowLowBoards;

@@ -1496,3 +1496,11 @@ constinit const OsMinimumRow kOsMinimumRows[kOsMinimumRowCount] = {
 
 const BoardList kOsWarningBoards = Boards(software::kOsWarningList);
 const BoardList kCompoundExcludedBoards = Boards(software::kCompoundExcludedList);
+
+// ---- Module pictures and drives
+namespace {
+// The two server towers with the drive-firmware check.
+constexpr const char *kDriveCheckList[] = {kBoardTarNex3_1, kBoardTarNex4_1};
+}  // namespace
+
+const BoardList kDriveCheckBoards = Boards(kDriveCheckList);

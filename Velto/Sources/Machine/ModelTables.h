@@ -208,7 +208,8 @@ extern const BoardList kAdapterSensitiveVD0RBoards;
 extern const BoardList kAdapterSensitiveIPBRBoards;
 extern const BoardList kAdapterSensitiveVP0RBoards;
 extern const BoardList kAdapterSensitiveIPBRLaterBoards;
-// Boards whose battery charging can be disabled.
+// Boards whose battery charging can be disabled; the same boards take the
+// forced 4 x 4 layout of the module pictures.
 extern const BoardList kChargeControlBoards;
 // Boards that can tell a first-generation magnetic-connector adapter.
 extern const BoardList kFirstGenerationConnectorBoards;
@@ -320,3 +321,9 @@ extern const OsMinimumRow kOsMinimumRows[kOsMinimumRowCount];
 extern const BoardList kOsWarningBoards;
 // The board on which a two-drive "Boot Strata" volume is no compound volume.
 extern const BoardList kCompoundExcludedBoards;
+
+// ---- Module pictures and drives
+
+// The drive-check boards: the ROM-mode and drive-firmware checks run only
+// here, and only here does the drive picture take the states 4 to 6.
+extern const BoardList kDriveCheckBoards;

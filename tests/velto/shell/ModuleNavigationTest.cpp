@@ -133,7 +133,7 @@ class ModulePicturesTest : public shell_test::ShellTest {
                                                        154, 82, 28, 0, "OK");
     record->detailWindowX = 100 + 10 * id;
     record->detailWindowY = 300 + 5 * id;
-    record->pictureIndex = ModulePictureId(id);
+    record->pictureIndex = id;
     return record;
   }
 
