@@ -1,0 +1,184 @@
+// Writes the module pictures and the picture buttons of the Velto bundle:
+//   modulepics OUTDIR
+// makes OUTDIR/<stem>_<size><colour>.bmp for the 24 module stems, the sizes
+// 100, 150 and 200 and the colours green, yellow and red, and the four
+// button pictures Shutdown_up, Shutdown_down, Restart_up and Restart_down.
+// A module picture is a tile in its verdict colour with a pattern of its own
+// and the stem written along the bottom; a pressed button is drawn sunk in.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "PictureFiles.h"
+#include "TextDrawing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files' stems, in picture-id order.
+constexpr const char *kStems[] = {
+    "USBInput", "speaker",  "sensor",     "processor", "opticalDrive", "hardDrive",
+    "memory",   "latchet",  "logicBoard", "LCD",       "keyboard",     "irPort",
+    "GPU",      "fanMotor", "camera",     "camerad",   "bluetooth",    "battery",
+    "adapter",  "Nimbet",   "Display",    "Ethernet",  "PowerSupply",  "SDCard",
+};
+
+// Size text, pixels and the label's font size.
+struct PictureSize {
+  const char *text;
+  int width, height;
+  u32 labelSize;
+};
+// clang-format off
+constexpr PictureSize kSizes[] = {
+    // text   width height label
+    {"100",   81,   84,    10},
+    {"150",   122,  127,   14},
+    {"200",   162,  169,   18},
+};
+// clang-format on
+
+// Colour word, tile colour and the darker shade its pattern is drawn in.
+struct Colour {
+  const char *word;
+  uint32_t tile, pattern;
+};
+// clang-format off
+constexpr Colour kColours[] = {
+    // word      tile      pattern
+    {"green",  0x34B84A, 0x1D6E2B},
+    {"yellow", 0xF2C41C, 0x9C7A06},
+    {"red",    0xDE3B2F, 0x8A1A12},
+};
+// clang-format on
+
+constexpr uint32_t kFrame = 0x303030;
+constexpr uint32_t kLabelColour = 0x000000;
+
+void Fill(emu::Picture &p, int x, int y, int w, int h, uint32_t rgb) {
+  for (int py = std::max(0, y); py < std::min(p.height, y + h); ++py)
+    for (int px = std::max(0, x); px < std::min(p.width, x + w); ++px) p.at(px, py) = rgb;
+}
+
+void Frame(emu::Picture &p, int x, int y, int w, int h, uint32_t rgb) {
+  Fill(p, x, y, w, 1, rgb);
+  Fill(p, x, y + h - 1, w, 1, rgb);
+  Fill(p, x, y, 1, h, rgb);
+  Fill(p, x + w - 1, y, 1, h, rgb);
+}
+
+// One of eight patterns, chosen by the stem's index, with a density that
+// differs between the three stems that share it.
+void DrawPattern(emu::Picture &p, int index, int x, int y, int w, int h, uint32_t rgb) {
+  const int step = 6 + 2 * (index / 8) + w / 40;
+  for (int py = y; py < y + h; ++py)
+    for (int px = x; px < x + w; ++px) {
+      const int u = px - x, v = py - y;
+      const int cx = u - w / 2, cy = v - h / 2;
+      bool on = false;
+      switch (index % 8) {
+        case 0:
+          on = v % step < step / 2;
+          break;
+        case 1:
+          on = u % step < step / 2;
+          break;
+        case 2:
+          on = (u / step + v / step) % 2 == 0;
+          break;
+        case 3:
+          on = (u + v) % step < step / 2;
+          break;
+        case 4:
+          on = (std::min(std::min(u, v), std::min(w - 1 - u, h - 1 - v)) / (step / 2)) % 2 == 0;
+          break;
+        case 5:
+          on = cx * cx + cy * cy <= (std::min(w, h) / 2) * (std::min(w, h) / 2) * 2 / 3;
+          break;
+        case 6:
+          on = std::abs(cx) < step / 2 + 1 || std::abs(cy) < step / 2 + 1;
+          break;
+        default:
+          on = u % step < step / 3 && v % step < step / 3;
+          break;
+      }
+      if (on) p.at(px, py) = rgb;
+    }
+}
+
+emu::Picture DrawModule(emu::TextFaces &faces, int index, const PictureSize &size,
+                        const Colour &colour) {
+  emu::Picture p(size.width, size.height, 0xFFFFFF);
+  const int inset = size.width / 20;
+  const int labelHeight = int(emu::LineHeight(size.labelSize)) + 2;
+  Fill(p, inset, inset, size.width - 2 * inset, size.height - 2 * inset, colour.tile);
+  Frame(p, inset, inset, size.width - 2 * inset, size.height - 2 * inset, kFrame);
+  const int margin = inset + size.width / 10;
+  DrawPattern(p, index, margin, margin, size.width - 2 * margin,
+              size.height - 2 * margin - labelHeight, colour.pattern);
+  const emu::Clip clip{0, 0, size.width, size.height};
+  emu::DrawText(p, clip, faces, {size.labelSize, true, kLabelColour}, emu::TextPlacement::kCentred,
+                inset, size.height - inset - labelHeight, size.width - 2 * inset, labelHeight,
+                kStems[index]);
+  return p;
+}
+
+// A button of the given caption, up or pressed.
+emu::Picture DrawButton(emu::TextFaces &faces, const char *caption, bool pressed) {
+  constexpr int kWidth = 124, kHeight = 33;
+  emu::Picture p(kWidth, kHeight, pressed ? 0xA8A8A8 : 0xE4E4E4);
+  const uint32_t light = pressed ? 0x606060 : 0xFFFFFF;
+  const uint32_t dark = pressed ? 0xFFFFFF : 0x606060;
+  Fill(p, 0, 0, kWidth, 2, light);
+  Fill(p, 0, 0, 2, kHeight, light);
+  Fill(p, 0, kHeight - 2, kWidth, 2, dark);
+  Fill(p, kWidth - 2, 0, 2, kHeight, dark);
+  Frame(p, 0, 0, kWidth, kHeight, kFrame);
+  const int shift = pressed ? 1 : 0;
+  emu::DrawText(p, {0, 0, kWidth, kHeight}, faces, {14, true, 0x000000},
+                emu::TextPlacement::kCentred, shift, shift, kWidth, kHeight, caption);
+  return p;
+}
+
+bool Write(const fs::path &file, const emu::Picture &picture) {
+  if (emu::WriteBmp(file, picture)) return true;
+  std::fprintf(stderr, "modulepics: cannot write %s\n", file.c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: modulepics OUTDIR\n");
+    return 2;
+  }
+  std::string error;
+  emu::OpenedTextFaces faces = emu::OpenTextFaces(&error);
+  if (!faces) {
+    std::fprintf(stderr, "modulepics: %s\n", error.c_str());
+    return 1;
+  }
+  const fs::path out = argv[1];
+  fs::create_directories(out);
+  for (int index = 0; index < int(std::size(kStems)); ++index)
+    for (const PictureSize &size : kSizes)
+      for (const Colour &colour : kColours) {
+        const std::string name =
+            std::string(kStems[index]) + "_" + size.text + colour.word + ".bmp";
+        if (!Write(out / name, DrawModule(*faces, index, size, colour))) return 1;
+      }
+  struct Button {
+    const char *stem, *caption;
+  };
+  for (const Button &button : {Button{"Shutdown", "Shut Down"}, Button{"Restart", "Restart"}}) {
+    if (!Write(out / (std::string(button.stem) + "_up.bmp"),
+               DrawButton(*faces, button.caption, false)))
+      return 1;
+    if (!Write(out / (std::string(button.stem) + "_down.bmp"),
+               DrawButton(*faces, button.caption, true)))
+      return 1;
+  }
+  return 0;
+}
