@@ -6,6 +6,7 @@
 #include "Colours.h"
 #include "DefaultButton.h"
 #include "DeviceLookups.h"
+#include "Keys.h"
 #include "ModelTables.h"
 #include "ModuleTests.h"
 #include "PictureButtons.h"
@@ -139,6 +140,34 @@ void SetupHardwareConfigurationWindows(ModulePictureRecord *record, i32,
                       record->closeButtonX, record->closeButtonY, 82, 28, g->fontDefault12,
                       record->pictureIndex == ePict_Sensor ? "**OK" : "OK");
   record->contentArea = record->detailWindow;
+}
+
+// The picture at the cursor in its state's colour, its detail window and
+// its links; the cursor moves one cell right, wrapping at the area's edge.
+void LoadModulePicture(i32 id, i32 *x, i32 *y, i32 state) {
+  if (id < 0 || id >= kModulePictureTemplateCount) return;
+  ModulePictureRecord *record = &g->modulePictures[id];
+  const char *size = g->iconWidth == 122 ? "150" : g->iconWidth == 162 ? "200" : "100";
+  const char *colour = state == 0 ? "green" : state == 1 ? "yellow" : "red";
+  char path[256];
+  gCoreFunction->FormatString(path, sizeof path, g->modulePictureTemplates[id], size, colour);
+  gCoreFunction->CopyString(record->pictureName, "");
+  if (g->moduleNavigationCount < u32(kModulePictureCount))
+    g->moduleNavigation[g->moduleNavigationCount++] = record;
+  record->pictureIndex = id;
+  record->x = *x;
+  record->y = *y;
+  record->picture = gCoreFunction->CreateControl(0, kControlPicture, 0, *x, *y, g->iconWidth,
+                                                 g->iconHeight, 0, path);
+  const i32 margin = g->iconColumnGap == 1 ? 4 : 40;
+  *x += g->iconColumnGap + g->iconWidth;
+  if (*x + g->iconWidth > g->iconAreaWidth + margin) {
+    *x = margin;
+    *y += g->iconRowGap + g->iconHeight;
+  }
+  gCoreFunction->FormatString(path, sizeof path, g->modulePictureTemplates[id], "100", colour);
+  SetupHardwareConfigurationWindows(record, g->iconColumns, path, state);
+  SetupModuleArrowPointers(record, g->iconColumns);
 }
 
 // No capacity plot yet: there is no specification to give regions to.
