@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 #include "TextDrawing.h"
 
@@ -101,6 +102,9 @@ struct Gui {
   std::map<Font, FontRecord> fonts;
   std::map<Control, ControlRecord> controls;
   std::vector<Control> roots;  // creation order
+  // machine.json "gui" {"failCreate": [{"text", "times"}]}: CreateControl
+  // calls with that text still to refuse in this boot.
+  std::map<std::string, i64> scriptedFailures;
 };
 
 Gui &G() {
@@ -233,6 +237,21 @@ void ResetGui(bool keepPersistent) {
   const Json &screen = State().machine.fixture.value("screen", Json::object());
   gui.screenWidth = screen.value("width", kDefaultScreenWidth);
   gui.screenHeight = screen.value("height", kDefaultScreenHeight);
+  const Json &fixture = State().machine.fixture;
+  if (!fixture.contains("gui")) return;
+  const Json &script = fixture["gui"];
+  auto valid = [](const Json &f) {
+    return f.is_object() && f.size() == 2 && f.value("text", Json()).is_string() &&
+           f.value("times", Json()).is_number_integer() && f["times"].get<i64>() > 0;
+  };
+  if (!script.is_object() || script.size() != 1 || !script.contains("failCreate") ||
+      !script["failCreate"].is_array() ||
+      !std::all_of(script["failCreate"].begin(), script["failCreate"].end(), valid))
+    throw std::runtime_error(
+        "machine " + State().machine.dir.string() +
+        ": \"gui\" needs \"failCreate\": a list of {\"text\", \"times\" above 0}");
+  for (const Json &failure : script["failCreate"])
+    gui.scriptedFailures[failure["text"].get<std::string>()] += failure["times"].get<i64>();
 }
 
 // ---- Slots -----------------------------------------------------------------
@@ -306,6 +325,11 @@ Control CreateControl(Control parent, u32 kind, i64 flagsOrValue, i32 x, i32 y, 
   if (parent && !Named("CreateControl", parent)) return refuse("no such parent");
   if (font && !gui.fonts.count(font)) return refuse("no such font");
   if (width < 0 || height < 0) return refuse("negative size");
+  if (auto failure = gui.scriptedFailures.find(caption);
+      failure != gui.scriptedFailures.end() && failure->second > 0) {
+    --failure->second;
+    return refuse("scripted failure");
+  }
   ControlRecord c;
   if (kind == kControlPicture) {
     std::string error;

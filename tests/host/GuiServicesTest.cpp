@@ -369,3 +369,40 @@ TEST(BitmapFiles, RoundTripAndRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuiTest, AScriptedFailureRefusesThatTextItsTimesInEachBoot) {
+  emu::Json fixture = testing_support::MinimalMachineFixture();
+  fixture["gui"] = {{"failCreate", {{{"text", "pics\\p.bmp"}, {"times", 2}}}}};
+  Boot(fixture);
+  Open();
+  EXPECT_EQ(Make(0, kControlPicture, 0, 0, 4, 2, "pics\\p.bmp"), 0u);
+  EXPECT_NE(Make(0, kControlStatic, 0, 0, 4, 2, "other"), 0u);
+  EXPECT_EQ(Make(0, kControlPicture, 0, 0, 4, 2, "pics\\p.bmp"), 0u);
+  EXPECT_NE(Make(0, kControlPicture, 0, 0, 4, 2, "pics\\p.bmp"), 0u);
+  auto failed = JournalOf("gui.create.failed");
+  ASSERT_EQ(failed.size(), 2u);
+  EXPECT_EQ(failed[0]["error"], "scripted failure");
+  EXPECT_EQ(failed[0]["text"], "pics\\p.bmp");
+}
+
+TEST(GuiFixtures, AFailureListOfAnotherFormIsAFixtureError) {
+  const emu::Json bad[] = {
+      {{"failCreate", {{{"text", "x"}}}}},
+      {{"failCreate", {{{"text", "x"}, {"times", 0}}}}},
+      {{"failCreate", {{{"text", 3}, {"times", 1}}}}},
+      {{"failCreate", {{{"text", "x"}, {"times", 1}, {"kind", "PICT"}}}}},
+      {{"failCreat", emu::Json::array()}},
+      emu::Json::array(),
+  };
+  for (const emu::Json &gui : bad) {
+    emu::Json fixture = testing_support::MinimalMachineFixture();
+    fixture["gui"] = gui;
+    EXPECT_THROW(testing_support::BootTestMachine(fixture, {.withBundle = false}),
+                 std::runtime_error)
+        << gui.dump();
+  }
+}
+
+}  // namespace
