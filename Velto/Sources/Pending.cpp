@@ -9,7 +9,6 @@
 #include "Keys.h"
 #include "ModelTables.h"
 #include "ModuleTests.h"
-#include "PictureButtons.h"
 #include "TdfRecords.h"
 #include "TextFields.h"
 #include "TruthValues.h"
@@ -175,7 +174,6 @@ void AttachPlotRegions() {}
 
 // No module pictures yet: there is nothing to size.
 void FigureOutIconSizing(i32) {}
-void AddRestartShutdownButtons() {}
 void FillInHwConfig() {}
 // The software window writes its section of the data log first.
 void FillInSWConfig() { OutputSoftwareInfo(); }
