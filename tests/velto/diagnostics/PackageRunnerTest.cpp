@@ -18,6 +18,7 @@
 #include "PackageKeys.h"
 #include "PackageRunner.h"
 #include "PackageTable.h"
+#include "PairingCases.h"
 #include "ProfileDump.h"
 #include "ResultHandling.h"
 #include "ServicePlanNames.h"
@@ -29,13 +30,12 @@ namespace {
 
 using emu::Json;
 using Lines = std::vector<std::string>;
+using testing_support::PairingCases;
 namespace fs = std::filesystem;
 
 constexpr char kLogName[] = "VeltoLogs\\Runner.txt";
 // The package of the driver verdict around each call.
 constexpr char kDriverPackage[] = "Driver";
-const std::string kChecker =
-    std::string(VEK_SOURCE_DIR) + "/tests/velto/diagnostics/pairing_check.py";
 
 // ---- What the scenarios share -------------------------------------------------
 
@@ -311,47 +311,6 @@ class PackageRunnerTest : public ::testing::Test {
   }
 
   TestDefinitions definitions_;
-};
-
-// The pairing checker over several runs at once: each run's data log and
-// journal are kept under its name, then one call reads them all.
-class PairingCases {
- public:
-  PairingCases() : folder_(testing_support::MakeTempDir("pairing")) {}
-  ~PairingCases() { fs::remove_all(folder_); }
-
-  // Keeps the data log (an empty one when the run wrote none) and the journal
-  // of the run just made; dropped: the TEST_SEQ of the starts it closed
-  // without a line.
-  void Add(const std::string &name, const fs::path &log, const Lines &dropped) {
-    const std::string stem = "case" + std::to_string(cases_.size());
-    const fs::path keptLog = folder_ / (stem + ".log");
-    const fs::path keptJournal = folder_ / (stem + ".jsonl");
-    if (fs::exists(log))
-      fs::copy_file(log, keptLog);
-    else
-      std::ofstream(keptLog).close();
-    fs::copy_file(emu::State().options.outDir / "journal.jsonl", keptJournal);
-    cases_.push_back({{"name", name},
-                      {"log", keptLog.string()},
-                      {"journal", keptJournal.string()},
-                      {"dropped", dropped}});
-  }
-
-  ::testing::AssertionResult AllPairUp() const {
-    const fs::path list = folder_ / "cases.json";
-    std::ofstream(list) << cases_.dump(1);
-    int status = -1;
-    const std::string output = testing_support::RunCommand(
-        "python3 '" + kChecker + "' '" + list.string() + "' 2>&1", &status);
-    if (status != 0)
-      return ::testing::AssertionFailure() << "the pairing checker finds:\n" << output;
-    return ::testing::AssertionSuccess();
-  }
-
- private:
-  fs::path folder_;
-  Json cases_ = Json::array();
 };
 
 // ---- Scripts --------------------------------------------------------------------
