@@ -69,6 +69,8 @@ TEST(TestDefinitionStartup, AttachingSearchesOncePerTestAndFreesItsLists) {
                                                   "Battery",
                                                   "Battery",
                                                   "MLB",
+                                                  "MLB",
+                                                  "MLB",
                                                   "Camera",
                                                   "HardDrive",
                                                   "HardDrive",
@@ -76,6 +78,7 @@ TEST(TestDefinitionStartup, AttachingSearchesOncePerTestAndFreesItsLists) {
                                                   "Memory",
                                                   "Memory",
                                                   "Motor",
+                                                  "MLB",
                                                   "MLB",
                                                   "Processor",
                                                   "VideoController",
@@ -85,10 +88,17 @@ TEST(TestDefinitionStartup, AttachingSearchesOncePerTestAndFreesItsLists) {
                                                   "Sensor;type:Current|Voltage|Power",
                                                   "SDCardReader",
                                                   "HCU",
+                                                  "HCU",
+                                                  "HCU",
+                                                  "HCU",
+                                                  "HCU",
+                                                  "HCU",
                                                   "Pointer;type:Trackpad"};
   // Velto_90.tdf: no battery, built-in display, camera or SD card reader.
   const std::vector<std::string> towerSelectors = {"Chipset",
                                                    "Nimbet",
+                                                   "MLB",
+                                                   "MLB",
                                                    "MLB",
                                                    "HardDrive",
                                                    "HardDrive",
@@ -97,12 +107,18 @@ TEST(TestDefinitionStartup, AttachingSearchesOncePerTestAndFreesItsLists) {
                                                    "Memory",
                                                    "Motor",
                                                    "MLB",
+                                                   "MLB",
                                                    "Processor",
                                                    "VideoController",
                                                    "EthernetController",
                                                    "Keyboard",
                                                    "Sensor;type:Temperature",
                                                    "Sensor;type:Current|Voltage|Power",
+                                                   "HCU",
+                                                   "HCU",
+                                                   "HCU",
+                                                   "HCU",
+                                                   "HCU",
                                                    "HCU",
                                                    "Pointer;type:Trackpad"};
   const struct {
@@ -152,7 +168,7 @@ TEST(TestDefinitionStartup, AListTheHostRefusesLeavesItsTestWithoutDevices) {
   auto searches = e2e::Events(run, "find-devices");
   ASSERT_FALSE(searches.empty());
   EXPECT_EQ(searches[0]["selector"], "Nimbet");
-  EXPECT_EQ(searches.size(), 22u);
+  EXPECT_EQ(searches.size(), 30u);
   EXPECT_EQ(e2e::Events(run, "device-lists").at(0)["open"],
             Json::array({e2e::Events(run, "probe").at(0)["list"]}));
 }

@@ -100,7 +100,7 @@ TEST(MachineFixtures, TheNetbootPrefsMachineIsTheGatewayPortableWithTwoVolumes) 
   EXPECT_EQ(emu::State().machine.name, "netboot-prefs");
   EXPECT_EQ(T()->IsNetworkBoot(), 1u);
   EXPECT_EQ(Environment("gateway-launch"), "1");
-  char definitions[1024];
+  char definitions[4096];
   // The base's boot server folder, read through the inherited key.
   EXPECT_EQ(T()->ReadBootServerFile("Velto_8.tdf", definitions, sizeof definitions),
             emu::fs::file_size(emu::fs::path(VEK_SOURCE_DIR) /

@@ -61,7 +61,7 @@ TEST_F(ShippedFileTest, PlainAndCompressedGiveTheSameTests) {
       << plain;
   u32 tests = 0;
   for (u32 i = 0; i < gTDFGlobal->saPackageCount; ++i) tests += gTDFGlobal->saPackages[i].testCount;
-  EXPECT_EQ(tests, 24u);
+  EXPECT_EQ(tests, 32u);
   EXPECT_EQ(TestLog().find("Found"), std::string::npos) << TestLog();
 }
 
@@ -104,11 +104,11 @@ TEST_F(ShippedFileTest, EveryFileOfTheChoiceShipsPlainAndCompressedAndLoads) {
     const char *name;
     u32 tests;
   } files[] = {
-      {"Velto_3.tdf", 24},  {"Velto_4.tdf", 24},  {"Velto_5.tdf", 24},  {"Velto_6.tdf", 24},
-      {"Velto_7.tdf", 24},  {"Velto_8.tdf", 24},  {"Velto_9.tdf", 24},  {"Velto_10.tdf", 24},
-      {"Velto_11.tdf", 24}, {"Velto_12.tdf", 24}, {"Velto_13.tdf", 24}, {"Velto_14.tdf", 24},
-      {"Velto_15.tdf", 24}, {"Velto_18.tdf", 24}, {"Velto_19.tdf", 24}, {"Velto_20.tdf", 24},
-      {"Velto_21.tdf", 24}, {"Velto_22.tdf", 24}, {"Velto_23.tdf", 24}, {"Velto_90.tdf", 19},
+      {"Velto_3.tdf", 32},  {"Velto_4.tdf", 32},  {"Velto_5.tdf", 32},  {"Velto_6.tdf", 32},
+      {"Velto_7.tdf", 32},  {"Velto_8.tdf", 32},  {"Velto_9.tdf", 32},  {"Velto_10.tdf", 32},
+      {"Velto_11.tdf", 32}, {"Velto_12.tdf", 32}, {"Velto_13.tdf", 32}, {"Velto_14.tdf", 32},
+      {"Velto_15.tdf", 32}, {"Velto_18.tdf", 32}, {"Velto_19.tdf", 32}, {"Velto_20.tdf", 32},
+      {"Velto_21.tdf", 32}, {"Velto_22.tdf", 32}, {"Velto_23.tdf", 32}, {"Velto_90.tdf", 27},
   };
   const std::string contents = std::string(VEK_BUNDLE_DIR) + "/Velto.dmod/Contents/";
   for (const auto &file : files) {

@@ -788,6 +788,7 @@ TEST(PackageRunnerMachines, ThePortableRunsEveryAttachedTest) {
                                                      "Battery 30 Battery#1",
                                                      "Battery 31 Battery#1",
                                                      "BootROM 2 MLB#1",
+                                                     "BootROM 4 MLB#1",
                                                      "Camera 62 Camera#1",
                                                      "HardDrive 21 HardDrive#1",
                                                      "Memory 49 Memory#1",
@@ -797,6 +798,7 @@ TEST(PackageRunnerMachines, ThePortableRunsEveryAttachedTest) {
                                                      "Motor 40 Motor#1",
                                                      "Motor 40 Motor#2",
                                                      "MLB 1 MLB#1",
+                                                     "MLB 9 MLB#1",
                                                      "Processor 10 Processor#1",
                                                      "VideoController 60 VideoController#1",
                                                      "VideoController 60 VideoController#2",
@@ -823,6 +825,11 @@ TEST(PackageRunnerMachines, ThePortableRunsEveryAttachedTest) {
                                                      "Sensor 42 Sensor#17",
                                                      "SDCardReader 22 SDCardReader#1",
                                                      "HCU 3 HCU#1",
+                                                     "HCU 1 HCU#1",
+                                                     "HCU 4 HCU#1",
+                                                     "HCU 7 HCU#1",
+                                                     "HCU 800 HCU#1",
+                                                     "HCU 801 HCU#1",
                                                      "Trackpad 71 Pointer#1"}));
   EXPECT_TRUE(pairing.AllPairUp());
 }
@@ -835,6 +842,7 @@ TEST(PackageRunnerMachines, TheDesktopRunsEveryAttachedTest) {
                                                     "Nimbet 80 Nimbet#1",
                                                     "Display 61 Display#1",
                                                     "BootROM 2 MLB#1",
+                                                    "BootROM 4 MLB#1",
                                                     "Camera 62 Camera#1",
                                                     "HardDrive 21 HardDrive#1",
                                                     "Memory 49 Memory#1",
@@ -849,6 +857,7 @@ TEST(PackageRunnerMachines, TheDesktopRunsEveryAttachedTest) {
                                                     "Motor 40 Motor#2",
                                                     "Motor 40 Motor#3",
                                                     "MLB 1 MLB#1",
+                                                    "MLB 9 MLB#1",
                                                     "Processor 10 Processor#1",
                                                     "VideoController 60 VideoController#1",
                                                     "EthernetController 90 EthernetController#1",
@@ -864,7 +873,12 @@ TEST(PackageRunnerMachines, TheDesktopRunsEveryAttachedTest) {
                                                     "Sensor 42 Sensor#6",
                                                     "Sensor 42 Sensor#7",
                                                     "SDCardReader 22 SDCardReader#1",
-                                                    "HCU 3 HCU#1"}));
+                                                    "HCU 3 HCU#1",
+                                                    "HCU 1 HCU#1",
+                                                    "HCU 4 HCU#1",
+                                                    "HCU 7 HCU#1",
+                                                    "HCU 800 HCU#1",
+                                                    "HCU 801 HCU#1"}));
   EXPECT_TRUE(pairing.AllPairUp());
 }
 
@@ -875,12 +889,13 @@ TEST(PackageRunnerMachines, TheWorkstationRunsEveryAttachedTest) {
   // package passes them by. The starts of the cable check on the two SAS
   // drives are dropped: the start-up's time-shift check takes sequence 0,
   // the custom and chipset tests 1 and 2, the wireless package without
-  // devices 3, the boot-ROM test 4, the first drive's tests 5 to 7, the
-  // second's 8 to 10.
-  EXPECT_EQ(RunsOn("workstation", &pairing, {"7", "10"}),
+  // devices 3, the boot-ROM tests 4 and 5, the first drive's tests 6 to 8,
+  // the second's 9 to 11.
+  EXPECT_EQ(RunsOn("workstation", &pairing, {"8", "11"}),
             Lines({"Custom 5 handle2",
                    "Chipset 4 Chipset#1",
                    "BootROM 2 MLB#1",
+                   "BootROM 4 MLB#1",
                    "HardDrive 20 HardDrive#1",
                    "HardDrive 21 HardDrive#1",
                    "HardDrive 23 HardDrive#1",
@@ -908,6 +923,7 @@ TEST(PackageRunnerMachines, TheWorkstationRunsEveryAttachedTest) {
                    "Motor 40 Motor#3",
                    "Motor 40 Motor#4",
                    "MLB 1 MLB#1",
+                   "MLB 9 MLB#1",
                    "Processor 10 Processor#1",
                    "Processor 10 Processor#2",
                    "VideoController 60 VideoController#1",
@@ -922,7 +938,12 @@ TEST(PackageRunnerMachines, TheWorkstationRunsEveryAttachedTest) {
                    "Sensor 42 Sensor#7",
                    "Sensor 42 Sensor#8",
                    "Sensor 42 Sensor#9",
-                   "HCU 3 HCU#1"}));
+                   "HCU 3 HCU#1",
+                   "HCU 1 HCU#1",
+                   "HCU 4 HCU#1",
+                   "HCU 7 HCU#1",
+                   "HCU 800 HCU#1",
+                   "HCU 801 HCU#1"}));
   EXPECT_TRUE(pairing.AllPairUp());
 }
 

@@ -66,6 +66,8 @@ TEST(StartupAttachment, ThePortableAttachesTheShippedTests) {
                                             "Battery 30 Battery#1",
                                             "Battery 31 Battery#1",
                                             "BootROM 2 MLB#1",
+                                            "BootROM 1 MLB#1",
+                                            "BootROM 4 MLB#1",
                                             "Camera 62 Camera#1",
                                             "SATA 20 HardDrive#1",
                                             "HardDrive 21 HardDrive#1",
@@ -77,6 +79,7 @@ TEST(StartupAttachment, ThePortableAttachesTheShippedTests) {
                                             "Motor 40 Motor#1",
                                             "Motor 40 Motor#2",
                                             "MLB 1 MLB#1",
+                                            "MLB 9 MLB#1",
                                             "Processor 10 Processor#1",
                                             "VideoController 60 VideoController#1",
                                             "VideoController 60 VideoController#2",
@@ -100,6 +103,11 @@ TEST(StartupAttachment, ThePortableAttachesTheShippedTests) {
                                             "Sensor 42 Sensor#17",
                                             "SDCardReader 22 SDCardReader#1",
                                             "HCU 3 HCU#1",
+                                            "HCU 1 HCU#1",
+                                            "HCU 4 HCU#1",
+                                            "HCU 7 HCU#1",
+                                            "HCU 800 HCU#1",
+                                            "HCU 801 HCU#1",
                                             "Trackpad 71 Pointer#1"}));
 }
 
@@ -111,6 +119,8 @@ TEST(StartupAttachment, TheDesktopAttachesTheShippedTests) {
                                            "Nimbet 80 Nimbet#1",
                                            "Display 61 Display#1",
                                            "BootROM 2 MLB#1",
+                                           "BootROM 1 MLB#1",
+                                           "BootROM 4 MLB#1",
                                            "Camera 62 Camera#1",
                                            "SATA 20 HardDrive#1",
                                            "HardDrive 21 HardDrive#1",
@@ -127,6 +137,7 @@ TEST(StartupAttachment, TheDesktopAttachesTheShippedTests) {
                                            "Motor 40 Motor#2",
                                            "Motor 40 Motor#3",
                                            "MLB 1 MLB#1",
+                                           "MLB 9 MLB#1",
                                            "Processor 10 Processor#1",
                                            "VideoController 60 VideoController#1",
                                            "EthernetController 90 EthernetController#1",
@@ -139,7 +150,12 @@ TEST(StartupAttachment, TheDesktopAttachesTheShippedTests) {
                                            "Sensor 42 Sensor#6",
                                            "Sensor 42 Sensor#7",
                                            "SDCardReader 22 SDCardReader#1",
-                                           "HCU 3 HCU#1"}));
+                                           "HCU 3 HCU#1",
+                                           "HCU 1 HCU#1",
+                                           "HCU 4 HCU#1",
+                                           "HCU 7 HCU#1",
+                                           "HCU 800 HCU#1",
+                                           "HCU 801 HCU#1"}));
 }
 
 // No drive is internal, so none is bound; only the hard disks take the cable
@@ -149,6 +165,8 @@ TEST(StartupAttachment, TheWorkstationAttachesTheShippedTests) {
   EXPECT_EQ(AttachedOn("workstation"), Sorted({"Custom 5 handle2",
                                                "Chipset 4 Chipset#1",
                                                "BootROM 2 MLB#1",
+                                               "BootROM 1 MLB#1",
+                                               "BootROM 4 MLB#1",
                                                "HardDrive 20 HardDrive#1",
                                                "HardDrive 20 HardDrive#2",
                                                "HardDrive 20 HardDrive#3",
@@ -180,6 +198,7 @@ TEST(StartupAttachment, TheWorkstationAttachesTheShippedTests) {
                                                "Motor 40 Motor#3",
                                                "Motor 40 Motor#4",
                                                "MLB 1 MLB#1",
+                                               "MLB 9 MLB#1",
                                                "Processor 10 Processor#1",
                                                "Processor 10 Processor#2",
                                                "VideoController 60 VideoController#1",
@@ -193,7 +212,12 @@ TEST(StartupAttachment, TheWorkstationAttachesTheShippedTests) {
                                                "Sensor 42 Sensor#7",
                                                "Sensor 42 Sensor#8",
                                                "Sensor 42 Sensor#9",
-                                               "HCU 3 HCU#1"}));
+                                               "HCU 3 HCU#1",
+                                               "HCU 1 HCU#1",
+                                               "HCU 4 HCU#1",
+                                               "HCU 7 HCU#1",
+                                               "HCU 800 HCU#1",
+                                               "HCU 801 HCU#1"}));
 }
 
 }  // namespace
