@@ -8,7 +8,6 @@
 #include "DeviceLookups.h"
 #include "Keys.h"
 #include "ModelTables.h"
-#include "ModuleTests.h"
 #include "TdfRecords.h"
 #include "TextFields.h"
 #include "TruthValues.h"
@@ -30,7 +29,6 @@ constexpr u32 kDetailWindowFlags = 0x80000000;
 }  // namespace
 
 // ---- Diagnostic tests.
-void RunVelto_Tests() {}
 void GetPowerHistory() {}
 
 // The module drivers whose tests are not written yet draw no picture and

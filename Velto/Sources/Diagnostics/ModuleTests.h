@@ -13,3 +13,31 @@ void RunVelto_Tests();
 // The logic-board driver: its start report, the packages' runs, the logic-
 // board and SD board pictures, labels and aggregate lines.
 void DoLogicBoardTests(i32 *x, i32 *y);
+
+// ---- The frame every module driver follows
+
+// The fields a module's start report and aggregate line share: device index
+// -1 and test id 1 are the same for every module.
+struct ModuleReport {
+  const char *testName;  // "Logic Board Test"
+  const char *package;   // the module's package text, "Logic Board"
+  const char *location;
+  const char *serial;
+  const char *source;  // "Aggregate" for a module verdict, "App" for a tool-made check
+};
+
+// Writes the driver's status text and pumps host events once.
+void ShowModuleStatus(const char *text);
+
+// The module's start report: empty code, status 3, no message.
+void SendModuleStart(const ModuleReport *report);
+
+// The module's aggregate line with its code ("f:NN", "a:NN"), status (0, 1
+// or 2) and message (null or empty: none).
+void SendModuleVerdict(const ModuleReport *report, const char *code, i32 status,
+                       const char *message);
+
+// The verdict texts of picture id's detail window: verdict into its
+// verdictLabel and, when detail is not null, detail into its
+// verdictDetailLabel. A picture without a detail window takes no text.
+void SetModuleVerdict(i32 id, const char *verdict, const char *detail);
