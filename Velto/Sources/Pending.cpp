@@ -6,7 +6,6 @@
 #include "Colours.h"
 #include "DefaultButton.h"
 #include "DeviceLookups.h"
-#include "Keys.h"
 #include "ModelTables.h"
 #include "TdfRecords.h"
 #include "TextFields.h"
@@ -139,46 +138,13 @@ void SetupHardwareConfigurationWindows(ModulePictureRecord *record, i32,
   record->contentArea = record->detailWindow;
 }
 
-// The picture at the cursor in its state's colour, its detail window and
-// its links; the cursor moves one cell right, wrapping at the area's edge.
-void LoadModulePicture(i32 id, i32 *x, i32 *y, i32 state) {
-  if (id < 0 || id >= kModulePictureTemplateCount) return;
-  ModulePictureRecord *record = &g->modulePictures[id];
-  const char *size = g->iconWidth == 122 ? "150" : g->iconWidth == 162 ? "200" : "100";
-  const char *colour = state == 0 ? "green" : state == 1 ? "yellow" : "red";
-  char path[256];
-  gCoreFunction->FormatString(path, sizeof path, g->modulePictureTemplates[id], size, colour);
-  gCoreFunction->CopyString(record->pictureName, "");
-  if (g->moduleNavigationCount < u32(kModulePictureCount))
-    g->moduleNavigation[g->moduleNavigationCount++] = record;
-  record->pictureIndex = id;
-  record->x = *x;
-  record->y = *y;
-  record->picture = gCoreFunction->CreateControl(0, kControlPicture, 0, *x, *y, g->iconWidth,
-                                                 g->iconHeight, 0, path);
-  const i32 margin = g->iconColumnGap == 1 ? 4 : 40;
-  *x += g->iconColumnGap + g->iconWidth;
-  if (*x + g->iconWidth > g->iconAreaWidth + margin) {
-    *x = margin;
-    *y += g->iconRowGap + g->iconHeight;
-  }
-  gCoreFunction->FormatString(path, sizeof path, g->modulePictureTemplates[id], "100", colour);
-  SetupHardwareConfigurationWindows(record, g->iconColumns, path, state);
-  SetupModuleArrowPointers(record, g->iconColumns);
-}
-
 // No capacity plot yet: there is no specification to give regions to.
 void AttachPlotRegions() {}
 
-// No module pictures yet: there is nothing to size.
-void FigureOutIconSizing(i32) {}
 void FillInHwConfig() {}
 // The software window writes its section of the data log first.
 void FillInSWConfig() { OutputSoftwareInfo(); }
-void CleanupSpecWindows() {}
 void ShowNoWarrantyDialog(i32) {}
-// Until the hardware panel exists, there is nothing to open.
-i32 DoEarlyHWInfoWindow(i32, Control) { return 0; }
 void UpdateFanSettings() {}
 void UpdateBatteryValues() {}
 void UpdateSensorSettings() {}
