@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "E2eSupport.h"
+#include "ToolTestSupport.h"
 
 namespace {
 
@@ -95,13 +95,9 @@ std::string PairingFindings(const TeskRun &run, const std::string &name) {
                                         {"journal", (run.outDir / "journal.jsonl").string()},
                                         {"dropped", Json::array()}}})
                               .dump();
-  const std::string command = "python3 '" + kChecker + "' '" + cases.string() + "' 2>&1";
-  std::string output;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) return "cannot run the checker";
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int status = pclose(pipe);
+  int status = -1;
+  const std::string output = testing_support::RunCommand(
+      "python3 '" + kChecker + "' '" + cases.string() + "' 2>&1", &status);
   return status == 0 ? "" : output.empty() ? "the checker failed" : output;
 }
 

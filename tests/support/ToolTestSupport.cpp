@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace testing_support {
 
@@ -113,6 +115,21 @@ std::vector<std::string> ConsoleLines() {
   std::vector<std::string> lines;
   for (const auto &event : JournalOf("console")) lines.push_back(event["text"]);
   return lines;
+}
+
+std::string ReadFileText(const emu::fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> TabColumns(const std::string &line) {
+  std::vector<std::string> columns;
+  std::string column;
+  std::istringstream in(line);
+  while (std::getline(in, column, '\t')) columns.push_back(column);
+  return columns;
 }
 
 std::string RunCommand(const std::string &command, int *exitCode) {

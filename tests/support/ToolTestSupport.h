@@ -47,6 +47,12 @@ std::vector<emu::Json> JournalOf(const std::string &kind);
 // The "text" of every console line so far.
 std::vector<std::string> ConsoleLines();
 
+// ---- Files and lines ------------------------------------------------------------
+// A file's bytes; empty when it cannot be read.
+std::string ReadFileText(const emu::fs::path &file);
+// The tab-separated columns of one data-log line.
+std::vector<std::string> TabColumns(const std::string &line);
+
 // ---- Outside programs ---------------------------------------------------------
 // Runs a shell command and gives what it printed on standard output.
 // *exitCode receives its exit code (-1 when it could not run or did not

@@ -86,20 +86,8 @@ Json Failing(const Lines &tests) {
   return scripts;
 }
 
-std::string ReadFile(const fs::path &file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-Lines Columns(const std::string &line) {
-  Lines columns;
-  std::string column;
-  std::istringstream in(line);
-  while (std::getline(in, column, '\t')) columns.push_back(column);
-  return columns;
-}
+using testing_support::ReadFileText;
+using testing_support::TabColumns;
 
 fs::path LogFile() {
   fs::path file;
@@ -111,9 +99,9 @@ fs::path LogFile() {
 // "<package> <verdict> <code>" and " | <message>" when there is one.
 Lines ReportLines(const Lines &packages) {
   Lines lines;
-  std::istringstream in(ReadFile(LogFile()));
+  std::istringstream in(ReadFileText(LogFile()));
   for (std::string line; std::getline(in, line);) {
-    const Lines c = Columns(line);
+    const Lines c = TabColumns(line);
     if (c.size() < 9 || std::find(packages.begin(), packages.end(), c[1]) == packages.end())
       continue;
     if (c[0] == "DATA" && c[5] == "Start_Ts_Local") lines.push_back("start " + c[1]);
@@ -127,7 +115,9 @@ Lines ReportLines(const Lines &packages) {
 
 const Lines kDriverPackages = {"Logic Board", "SD Board", "Thunderbolt"};
 
-bool LogHas(const std::string &part) { return ReadFile(LogFile()).find(part) != std::string::npos; }
+bool LogHas(const std::string &part) {
+  return ReadFileText(LogFile()).find(part) != std::string::npos;
+}
 
 emu::ControlView ViewOf(Control control) {
   emu::ControlView view;
@@ -512,9 +502,9 @@ Lines LogicBoardLinesOn(const char *machine, testing_support::PairingCases *pair
   EXPECT_FALSE(log.empty()) << machine << " wrote no data log";
   pairing->Add(machine, log, {});
   Lines lines;
-  std::istringstream in(ReadFile(log));
+  std::istringstream in(ReadFileText(log));
   for (std::string line; std::getline(in, line);) {
-    const Lines c = Columns(line);
+    const Lines c = TabColumns(line);
     if (c.size() < 15 || c[0] != "RESULT") continue;
     // The time-shift check also files under "Logic Board".
     if (c[12] != "Logic Board Test" && c[1] != "SD Board" && c[1] != "HCU") continue;

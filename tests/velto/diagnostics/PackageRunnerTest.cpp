@@ -154,20 +154,8 @@ class TestDefinitions {
   TdfGlobals globals_{};
 };
 
-std::string ReadFile(const fs::path &file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-Lines Columns(const std::string &line) {
-  Lines columns;
-  std::string column;
-  std::istringstream in(line);
-  while (std::getline(in, column, '\t')) columns.push_back(column);
-  return columns;
-}
+using testing_support::ReadFileText;
+using testing_support::TabColumns;
 
 // A line without its padding tabs and line feed.
 std::string Unpadded(std::string line) {
@@ -268,9 +256,9 @@ class PackageRunnerTest : public ::testing::Test {
   // The log's start and RESULT lines but the driver's, compacted.
   static Lines ReportLines() {
     Lines lines;
-    std::istringstream in(ReadFile(LogFile()));
+    std::istringstream in(ReadFileText(LogFile()));
     for (std::string line; std::getline(in, line);) {
-      const Lines c = Columns(line);
+      const Lines c = TabColumns(line);
       if (c.size() > 1 && c[1] == kDriverPackage) continue;
       if (IsStartLine(c) || (!c.empty() && c[0] == "RESULT")) lines.push_back(Compact(c));
     }
@@ -285,15 +273,15 @@ class PackageRunnerTest : public ::testing::Test {
   }
   static Lines AllLines() {
     Lines lines;
-    std::istringstream in(ReadFile(LogFile()));
+    std::istringstream in(ReadFileText(LogFile()));
     for (std::string line; std::getline(in, line);) lines.push_back(Unpadded(line));
     return lines;
   }
   static Lines OtherLines() {
     Lines lines;
-    std::istringstream in(ReadFile(LogFile()));
+    std::istringstream in(ReadFileText(LogFile()));
     for (std::string line; std::getline(in, line);) {
-      const Lines c = Columns(line);
+      const Lines c = TabColumns(line);
       if (IsStartLine(c) || (!c.empty() && c[0] == "RESULT") || IsHostMessageLine(c)) continue;
       lines.push_back(Unpadded(line));
     }
