@@ -239,3 +239,14 @@ HwListEntry hwList[kHwListEntryCount];
 
 // ---- Diagnostic tests
 i32 batteryResultCode;
+// The battery and adapter property tables, by the index names of
+// BatteryProperties.h; kBatteryPropertyCount is each tool's own.
+PropertyEntry adapterProperties[kAdapterPropertyCount];
+PropertyEntry batteryProperties[kBatteryPropertyCount];
+i32 designCycleCountOverride;   // the design cycle count the plot uses; -1 after a bad pack serial
+i32 batteryDebugPropertyIndex;  // -1: no property is traced more widely
+u8 chargeLockKnown;             // the charge-lock answer has been read
+i32 chargeLockAnswer;
+i32 raTestState;    // 0 not run, 2 negative Ra, 3 passed, 4 positive Ra, 6 communication failure
+i32 qmaxTestState;  // 0 not run, 1 passed, else the failing host code
+char batteryResultText[256];  // "Good", "Bad" or "Consumed"

@@ -6,10 +6,13 @@
 #include "GatewaySession.h"
 #include "HostServices.h"
 #include "ProfileRecords.h"
+#include "PropertyEntry.h"
 
 // Entries of Pexa's hardware-description list, the older list; their
 // indices are fixed.
 constexpr u32 kHwListEntryCount = 473;
+// Entries of Pexa's battery property table.
+constexpr u32 kBatteryPropertyCount = 38;
 
 // The loader buffers have Velto's sizes for now, so the record is larger than
 // Pexa's own allocation will be and its size is not fixed yet.

@@ -6,6 +6,7 @@
 #include "FileLoading.h"
 #include "HostServices.h"
 #include "Machine/ProfileRecords.h"
+#include "PropertyEntry.h"
 #include "Reporting/GatewaySession.h"
 #include "Shell/PreferenceRecords.h"
 #include "VolumeRecords.h"
@@ -18,6 +19,8 @@ constexpr u32 kGpuNamingSlotCount = 8;
 // Disk volumes: the host's records asked for, and the room of both lists.
 constexpr u32 kMaxHostVolumes = 99;
 constexpr u32 kVolumeListSize = 100;
+// Entries of the battery property table.
+constexpr u32 kBatteryPropertyCount = 37;
 // Languages of the battery-consumed dialog's picker.
 constexpr u32 kLanguageCount = 17;
 
@@ -132,6 +135,9 @@ struct VeltoStateFields {
 
   // ---- Diagnostic tests: the package runner
   u32 sensorPowerIssue;  // 1 an adapter with the old connector was seen, 2 the battery is too low
+
+  // ---- Diagnostic tests: the battery verdict
+  u32 batteryResultSent;  // the "Battery Test" RESULT line has gone out
 
   // ---- Diagnostic tests: the module drivers
   u8 logicBoardTest9Run;  // the logic-board test 9 was run
