@@ -14,3 +14,10 @@ u8 BoardInList(const char *const *list, u32 count) {
     if (list[i] && BoardIsListed(list[i], gCoreFunction->StringLength(list[i]))) return 1;
   return 0;
 }
+
+u8 BoardInListExact(const char *const *list, u32 count) {
+  if (!g->boardId[0]) return 0;
+  for (u32 i = 0; i < count; ++i)
+    if (list[i] && gCoreFunction->CompareStrings(list[i], g->boardId) == 0) return 1;
+  return 0;
+}

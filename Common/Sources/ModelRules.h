@@ -14,3 +14,7 @@ u8 BoardIsListed(const char *listed, u64 listedLength);
 // 1 when one of the count listed identifiers matches the machine's board
 // identifier; null entries never match.
 u8 BoardInList(const char *const *list, u32 count);
+
+// 1 when one of the count listed identifiers equals the machine's whole
+// board identifier; an empty board identifier and null entries never match.
+u8 BoardInListExact(const char *const *list, u32 count);

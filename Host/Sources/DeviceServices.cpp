@@ -3,7 +3,8 @@
 //
 // Devices keep the fixture's order and one handle each for the whole boot.
 // A property can be scripted to fail with a status, to read "?..." (that is
-// just its text), or to change at given virtual times; a device with
+// just its text), to change at given virtual times, or to give one state per
+// read; a device with
 // "appearsAt" joins the tree only from that virtual time on. The tree is known
 // only between ProbeHardware and ReleaseHardware. Each device has an id for
 // the fixture and the tests ("Sensor#3" unless it names one); the tools never
@@ -36,6 +37,8 @@ struct PropertyState {
 struct Property {
   std::string name;
   std::vector<PropertyState> states;  // by time; the first from 0
+  std::vector<PropertyState> reads;   // one per read, the last repeating; no states then
+  mutable size_t readsTaken = 0;      // reads made so far
 };
 
 struct DeviceEntry {
@@ -87,7 +90,7 @@ PropertyState ParseState(const Json &fixture, const std::string &where) {
   }
   if (!fixture.is_object()) DevicesError(where, "a property is a text or an object");
   for (const auto &[key, value] : fixture.items())
-    if (key != "value" && key != "status" && key != "changes" && key != "at")
+    if (key != "value" && key != "status" && key != "changes" && key != "at" && key != "reads")
       DevicesError(where, "unknown field \"" + key + "\"");
   if (fixture.contains("value")) {
     if (!fixture["value"].is_string()) DevicesError(where, "\"value\" must be a text");
@@ -99,8 +102,28 @@ PropertyState ParseState(const Json &fixture, const std::string &where) {
   return state;
 }
 
+// "reads": the states of the reads in turn, each a text or a value/status
+// object; the property has nothing beside them.
+Property ParseReads(const std::string &name, const Json &fixture, const std::string &where) {
+  for (const auto &[key, value] : fixture.items())
+    if (key != "reads") DevicesError(where, "\"reads\" stands alone, not beside \"" + key + "\"");
+  const Json &reads = fixture["reads"];
+  if (!reads.is_array() || reads.empty()) DevicesError(where, "\"reads\" must be a list of states");
+  Property property{name, {}, {}};
+  for (size_t i = 0; i < reads.size(); ++i) {
+    std::string at = where + ".reads[" + std::to_string(i) + "]";
+    if (reads[i].is_object())
+      for (const auto &[key, value] : reads[i].items())
+        if (key != "value" && key != "status") DevicesError(at, "unknown field \"" + key + "\"");
+    property.reads.push_back(ParseState(reads[i], at));
+  }
+  property.states.push_back(property.reads.front());
+  return property;
+}
+
 Property ParseProperty(const std::string &name, const Json &fixture, const std::string &where) {
-  Property property{name, {ParseState(fixture, where)}};
+  if (fixture.is_object() && fixture.contains("reads")) return ParseReads(name, fixture, where);
+  Property property{name, {ParseState(fixture, where)}, {}};
   if (fixture.is_object() && fixture.contains("at"))
     DevicesError(where, "\"at\" belongs in \"changes\"");
   if (!fixture.is_object() || !fixture.contains("changes")) return property;
@@ -203,6 +226,8 @@ DeviceEntry *FindDevice(Device handle) {
 }
 
 const PropertyState &CurrentState(const Property &property) {
+  if (!property.reads.empty())
+    return property.reads[std::min(property.readsTaken, property.reads.size() - 1)];
   const PropertyState *current = &property.states.front();
   for (const PropertyState &state : property.states)
     if (state.atMillis <= State().virtualMillis) current = &state;
@@ -463,6 +488,7 @@ i32 GetDeviceProperty(Device handle, const char *name, char *value, u32 size) {
   const Property *property = FindProperty(*device, name);
   if (!property) return i32(kStatusNotFound);
   const PropertyState &state = CurrentState(*property);
+  if (!property->reads.empty()) ++property->readsTaken;
   if (state.hasText) CopyOut(state.text, value, size);
   return state.status;
 }

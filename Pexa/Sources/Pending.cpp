@@ -9,12 +9,9 @@
 #include "ModelTables.h"
 #include "TextFields.h"
 #include "ToolHooks.h"
-#include "TruthValues.h"
 
 namespace {
 
-// A battery reports a reserve above this.
-constexpr i64 kLeastBatteryReserve = 100;
 // The adapter revision of the first-generation magnetic connector.
 constexpr char kFirstGenerationAdapterRevision[] = "0x0";
 
@@ -42,43 +39,6 @@ FanRecord *FindThisFan(Device) { return nullptr; }
 // Sensors are not filed by kind yet.
 void AddSensorLoc(SensorRecord *) {}
 void UpdateUSBInputReadings() {}
-
-// No battery or adapter property table yet: nothing to read into.
-void GetBatteryProperties() {}
-void GetAdapterProperties() {}
-
-// Read straight from the battery and adapter nodes until the tables exist.
-i32 ChargerConnected() {
-  char value[kPropertyBufferSize];
-  if (!g->adapterNode || !ReadDeviceProperty(g->adapterNode, "is-charger-connected", value))
-    return -1;
-  return gCoreFunction->CompareStrings(value, "TRUE") == 0;
-}
-
-u8 BatteryExists() {
-  char value[kPropertyBufferSize];
-  if (!g->batteryNode) return 0;
-  const u8 charging = ReadDeviceProperty(g->batteryNode, "is-charging", value);
-  const u8 fullCapacity = ReadDeviceProperty(g->batteryNode, "max-capacity", value);
-  if (!charging && !fullCapacity) return 0;
-  return ReadDeviceProperty(g->batteryNode, "reserve", value) &&
-         gCoreFunction->StringToInteger(value) > kLeastBatteryReserve;
-}
-
-i32 GetCapacity() {
-  char value[kPropertyBufferSize];
-  if (!g->batteryNode || !ReadDeviceProperty(g->batteryNode, "capacity", value)) return -1;
-  return i32(gCoreFunction->StringToInteger(value));
-}
-
-// Read afresh on every call; the answer is not kept yet.
-i32 IsChargingDisabled() {
-  if (!BoardInBoardList(kChargeControlBoards)) return 0;
-  char value[kPropertyBufferSize];
-  if (!g->batteryNode || !ReadDeviceProperty(g->batteryNode, "battery-charge-disabled", value))
-    return -1;
-  return IsTRUEVal(value);
-}
 
 i32 IsLatchet2() {
   if (!BoardInBoardList(kFirstGenerationConnectorBoards)) return 1;

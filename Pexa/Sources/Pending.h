@@ -13,18 +13,6 @@ i32 GetSheltraName(const char *boardId, char *name);
 void ResetSheltraName(const char *boardId, char *name);
 
 // Battery and adapter property tables.
-void GetBatteryProperties();
-void GetAdapterProperties();
-// 1 when the charger is connected, 0 when not, -1 when that does not read.
-i32 ChargerConnected();
-// 1 when a battery reports its charge state or its full capacity, and a
-// reserve above 100.
-u8 BatteryExists();
-// The battery's capacity, -1 when it does not read.
-i32 GetCapacity();
-// On the charge-control boards: 1 when charging is disabled, 0 when not, -1
-// when that does not read; 0 on every other board.
-i32 IsChargingDisabled();
 // 0 on a board that can tell a first-generation magnetic-connector adapter
 // with such an adapter attached; 1 otherwise.
 i32 IsLatchet2();

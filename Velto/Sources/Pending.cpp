@@ -9,14 +9,11 @@
 #include "ModelTables.h"
 #include "TdfRecords.h"
 #include "TextFields.h"
-#include "TruthValues.h"
 #include "VerboseMode.h"
 #include "Volumes.h"
 
 namespace {
 
-// A battery reports a reserve above this.
-constexpr i64 kLeastBatteryReserve = 100;
 // The adapter revision of the first-generation magnetic connector.
 constexpr char kFirstGenerationAdapterRevision[] = "0x0";
 
@@ -48,46 +45,6 @@ void DoSensorTests(i32 *, i32 *) {}
 void DoProcessorTests(i32 *, i32 *) {}
 void DoMemoryTests(i32 *, i32 *) {}
 bool IsConsumedResult() { return false; }
-
-// No battery or adapter property table yet: nothing to name.
-void InitializeBatteryData() {}
-// No battery or adapter property table yet: nothing to read into.
-void GetBatteryProperties() {}
-void GetAdapterProperties() {}
-
-// Read straight from the adapter node until the adapter table exists.
-i32 ChargerConnected() {
-  char value[256];
-  if (!g->adapterNode || !ReadDeviceProperty(g->adapterNode, "is-charger-connected", value))
-    return -1;
-  return gCoreFunction->CompareStrings(value, "TRUE") == 0;
-}
-
-// Read straight from the battery node until the battery table exists.
-u8 BatteryExists() {
-  char value[kPropertyBufferSize];
-  if (!g->batteryNode) return 0;
-  const u8 charging = ReadDeviceProperty(g->batteryNode, "is-charging", value);
-  const u8 fullCapacity = ReadDeviceProperty(g->batteryNode, "max-capacity", value);
-  if (!charging && !fullCapacity) return 0;
-  return ReadDeviceProperty(g->batteryNode, "reserve", value) &&
-         gCoreFunction->StringToInteger(value) > kLeastBatteryReserve;
-}
-
-i32 GetCapacity() {
-  char value[kPropertyBufferSize];
-  if (!g->batteryNode || !ReadDeviceProperty(g->batteryNode, "capacity", value)) return -1;
-  return i32(gCoreFunction->StringToInteger(value));
-}
-
-// Read afresh on every call; the answer is not kept yet.
-i32 IsChargingDisabled() {
-  if (!BoardInBoardList(kChargeControlBoards)) return 0;
-  char value[kPropertyBufferSize];
-  if (!g->batteryNode || !ReadDeviceProperty(g->batteryNode, "battery-charge-disabled", value))
-    return -1;
-  return IsTRUEVal(value);
-}
 
 i32 IsLatchet2() {
   if (!BoardInBoardList(kFirstGenerationConnectorBoards)) return 1;

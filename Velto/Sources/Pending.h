@@ -28,22 +28,9 @@ void DoProcessorTests(i32 *x, i32 *y);
 void DoMemoryTests(i32 *x, i32 *y);
 bool IsConsumedResult();
 // Battery and adapter property tables.
-void InitializeBatteryData();
-i32 ChargerConnected();
-// 1 when a battery reports its charge state or its full capacity, and a
-// reserve above 100.
-u8 BatteryExists();
-// The battery's capacity, -1 when it does not read.
-i32 GetCapacity();
-// On the charge-control boards: 1 when charging is disabled, 0 when not, -1
-// when that does not read; 0 on every other board.
-i32 IsChargingDisabled();
 // 0 on a board that can tell a first-generation magnetic-connector adapter
 // with such an adapter attached; 1 otherwise.
 i32 IsLatchet2();
-// Read the battery and adapter properties from batteryNode and adapterNode.
-void GetBatteryProperties();
-void GetAdapterProperties();
 
 // Configuration display.
 // Builds the record's detail window: window, small picture, verdict labels

@@ -139,6 +139,13 @@ struct VeltoStateFields {
   // ---- Diagnostic tests: the battery verdict
   u32 batteryResultSent;  // the "Battery Test" RESULT line has gone out
 
+  // ---- Diagnostic tests: the battery values
+  // The (max, design, reserve) of the last "Ratio Failure" line, written once each.
+  u8 ratioFailureWritten;
+  i32 ratioFailureMaxCapacity;
+  i32 ratioFailureDesignCapacity;
+  i32 ratioFailureReserve;
+
   // ---- Diagnostic tests: the module drivers
   u8 logicBoardTest9Run;  // the logic-board test 9 was run
   u8 logicBoardTest9Passed;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "BatteryProperties.h"
 #include "CapabilityRules.h"
 #include "FirstLookProfile.h"
 #include "ToolTestSupport.h"
@@ -76,7 +77,7 @@ TEST_F(PexaCapabilityRulesTest, TheSpeedTextTakesNoGatewayOverride) {
   }
 }
 
-// Pexa's least battery and adapter readings drive the shared patching.
+// Pexa's battery and adapter tables drive the shared patching.
 TEST_F(PexaCapabilityRulesTest, BatteryPatchingReadsTheBatteryAndAdapterNodes) {
   struct Case {
     const char *name;
@@ -109,6 +110,7 @@ TEST_F(PexaCapabilityRulesTest, BatteryPatchingReadsTheBatteryAndAdapterNodes) {
     SetIdentity(c.model, kPortableBoard);
     g->deviceList = gCoreFunction->CreateDeviceList();
     ASSERT_EQ(gCoreFunction->ProbeHardware(0, g->deviceList), 0);
+    InitializeBatteryData();  // as Pexa's start-up does on a portable
     FirstLookProfile();
     ASSERT_EQ(g->sensorCount, 3u) << c.name;
     g->patchedCurrentSensorCount = g->patchedVoltageSensorCount = 7;

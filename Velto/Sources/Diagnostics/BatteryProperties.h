@@ -75,6 +75,13 @@ enum BatteryPropertyIndex : i32 {
 #endif
 };
 
+// The one number parse of property texts: decimal after leading blanks and
+// an optional sign, stopping at the first non-digit, cut to the i32 range; 0
+// for a text without a number.
+i32 PropertyTextToInteger(const char *text);
+// 1 when text holds a number: blanks, an optional sign, then a digit.
+u8 PropertyTextHasNumber(const char *text);
+
 // Writes the names into both tables and marks the numeric entries; values
 // and valid flags are not touched.
 void InitializeBatteryData();
@@ -88,13 +95,19 @@ void GetAdapterProperties();
 void GetBatteryChargingProperties();
 // Reads the three cell voltages, "max-capacity" and "capacity".
 void GetBatteryDrainProperties();
-// The entry's value, or "n/a" when it is not valid; returns the valid flag.
+// The entry's value, or "n/a" when it is not valid (or there is no such
+// entry), into out (kPropertyBufferSize bytes); returns the valid flag.
 u8 GetBatteryPropertyStr(char *out, i32 index);
 u8 GetAdapterPropertyStr(char *out, i32 index);
 // The adjustments of a battery value just read (text, edited in place);
 // negative: drop the value.
 i32 DoBatteryPropertyAdjustments(Device device, PropertyEntry *entry, char *text);
-// label without one trailing ':'.
+// label without one trailing ':', into out (kPropertyBufferSize bytes).
 void CopyRemoveLastColon(char *out, const char *label);
+#if TOOL_VELTO
 // One "Battery" DATA line of label (colon dropped) and value.
 void SetDataCollectionString(const char *label, const char *value);
+#else
+// "label\tvalue\n" (label without its colon) into out (outSize bytes).
+void SetDataCollectionString(char *out, u32 outSize, const char *label, const char *value);
+#endif

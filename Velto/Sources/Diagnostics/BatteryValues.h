@@ -25,7 +25,11 @@ i32 GetFullyChargedBit();
 i32 ChargerCharging();
 i32 ChargerConnected();
 i32 ChargerHasID();
+#if TOOL_VELTO
+// 0 off the charge-locked boards; there, the answer of the first call: 1
+// locked, 0 not (or not read), -1 unreadable.
 i32 IsChargingDisabled();
+#endif
 u8 is300CycleMachine();
 u8 isQz9_Machine();
 // 1 when the battery's own health report is good.

@@ -107,6 +107,31 @@ constexpr const char *kSdBoardTolerantList[] = {
 // The tower with the tallest sensor window.
 constexpr const char *kSensorWindowLowList[] = {kBoardTarNex6_1};
 
+// The later light portables and the FolvaneRix10,1.
+constexpr const char *kDesignCycles300To500List[] = {
+    capability_boards::kBoardFolvaneLum6_1,  capability_boards::kBoardFolvaneLum6_2,
+    capability_boards::kBoardFolvaneLum7_1,  capability_boards::kBoardFolvaneLum8_1,
+    capability_boards::kBoardFolvaneRix10_1, name_boards::kBoardFolvaneRix11_3};
+// The early portables of every family.
+constexpr const char *kDesignCycles300List[] = {capability_boards::kBoardFolvane1_1,
+                                                capability_boards::kBoardFolvane1_2,
+                                                first_look_boards::kBoardFolvane2_1,
+                                                first_look_boards::kBoardFolvane3_1,
+                                                first_look_boards::kBoardFolvane4_1,
+                                                kBoardFolvane5_1,
+                                                kBoardFolvane5_2,
+                                                first_look_boards::kBoardFolvaneR4_1,
+                                                first_look_boards::kBoardFolvaneR4_2,
+                                                first_look_boards::kBoardFolvaneR5_1,
+                                                first_look_boards::kBoardFolvaneR5_2,
+                                                first_look_boards::kBoardFolvaneLum1_1,
+                                                first_look_boards::kBoardFolvaneLum2_1,
+                                                kBoardFolvaneLum3_1,
+                                                first_look_boards::kBoardFolvaneRix1_1,
+                                                kBoardFolvaneRix2_1};
+// The FolvaneRix3,1.
+constexpr const char *kDesignCyclesFixed300List[] = {kBoardFolvaneRix3_1};
+
 }  // namespace
 
 const BoardList kVelto6Boards = SizedBoards<2>(kVelto6List);
@@ -135,3 +160,7 @@ const BoardList kThinPortableModuleBoards = SizedBoards<2>(kThinPortableModuleLi
 
 const BoardList kSdBoardTolerantBoards = SizedBoards<6>(kSdBoardTolerantList);
 const BoardList kSensorWindowLowBoards = SizedBoards<1>(kSensorWindowLowList);
+
+const BoardList kDesignCycles300To500Boards = SizedBoards<6>(kDesignCycles300To500List);
+const BoardList kDesignCycles300Boards = SizedBoards<16>(kDesignCycles300List);
+const BoardList kDesignCyclesFixed300Boards = SizedBoards<1>(kDesignCyclesFixed300List);

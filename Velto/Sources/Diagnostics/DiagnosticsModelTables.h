@@ -1,5 +1,6 @@
 // Model data of the diagnostic tests: the board lists of the test-definition
-// file choice, of the hung-test cut-off and of the module count. Every board
+// file choice, of the hung-test cut-off, of the module count and of the
+// battery values. Every board
 // is a named identifier of BoardIdentifiers.h; a list is compared over the
 // machine's boardIdLength, so an empty board identifier is on none.
 #pragma once
@@ -48,3 +49,13 @@ extern const BoardList kThinPortableModuleBoards;
 extern const BoardList kSdBoardTolerantBoards;
 // The board whose sensor window stands 50 lower, its OK button 10 higher.
 extern const BoardList kSensorWindowLowBoards;
+
+// ---- Battery values
+
+// Boards whose batteries report 300 design cycles but are rated for 500;
+// compared whole (BoardInBoardListExact), 6 boards.
+extern const BoardList kDesignCycles300To500Boards;
+// Boards whose batteries are rated for 300 cycles (16 boards).
+extern const BoardList kDesignCycles300Boards;
+// The board whose design cycle count is always 300.
+extern const BoardList kDesignCyclesFixed300Boards;

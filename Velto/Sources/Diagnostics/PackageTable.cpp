@@ -68,6 +68,7 @@ void InitSharedGlobals() {
   g->firmwareVariableGuid = kFirmwareVariableGuid;
   g->firmwareVariableGuid2 = kFirmwareVariableGuid2;
   g->toolVariableGuid = kToolVariableGuid;
+  g->batteryDebugPropertyIndex = -1;
 }
 
 void SetupPackageInfo() {

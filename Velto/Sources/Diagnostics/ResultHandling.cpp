@@ -3,6 +3,7 @@
 // the runner has already folded the result and error codes into one.
 #include "ResultHandling.h"
 
+#include "BatteryValues.h"
 #include "CapabilityRules.h"
 #include "DeviceLookups.h"
 #include "MessageContents.h"

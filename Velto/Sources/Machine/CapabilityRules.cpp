@@ -4,6 +4,7 @@
 // use the family prefixes alone, and its speed text takes no gateway override.
 #include "CapabilityRules.h"
 
+#include "BatteryValues.h"
 #include "ModelTables.h"
 #include "Pending.h"
 #include "TextFields.h"
@@ -197,7 +198,9 @@ void PatchBatterySensors() {
   g->patchedCurrentSensorCount = 0;
   g->patchedVoltageSensorCount = 0;
   if (!onAPortable()) return;
+#if TOOL_VELTO
   const u8 chargeControl = BoardInBoardList(kChargeControlBoards);
+#endif
   for (u32 i = 0; i < g->sensorCount && i < kMaxSensors; ++i) {
     SensorRecord *sensor = &g->sensors[i];
     const char *key = sensor->key;
@@ -213,12 +216,15 @@ void PatchBatterySensors() {
       continue;
     }
     if (!KeyIs(key, "VP0R")) continue;
-    // Non-zero: charging is disabled, or that could not be read.
+#if TOOL_VELTO
+    // Non-zero: charging is disabled, or that could not be read. Pexa's
+    // battery table has no charge lock.
     if (chargeControl && IsChargingDisabled() != 0) {
       ++g->patchedVoltageSensorCount;
       sensor->testStatus = kSensorChargingDisabled;
       continue;
     }
+#endif
     // A portable with a battery here; an unreadable capacity (-1) counts as low.
     if (GetCapacity() <= kLowCapacity) sensor->testStatus = kSensorLowCapacity;
   }

@@ -1,6 +1,7 @@
 // Device lookups over the hardware profile.
 #include "DeviceLookups.h"
 
+#include "BatteryValues.h"
 #include "HardwareDescriptionList.h"
 #include "ModelTables.h"
 #include "Pending.h"

@@ -2,10 +2,15 @@
 
 u8 IsUsablePropertyText(const char *text) { return text && text[0] && text[0] != '?'; }
 
-u8 ReadDeviceProperty(Device node, const char *name, char *value) {
+i32 ReadDevicePropertyStatus(Device node, const char *name, char *value) {
   memset(value, 0, kPropertyBufferSize);
-  if (gCoreFunction->GetDeviceProperty(node, name, value, kPropertyBufferSize) != 0) return 0;
+  const i32 status = gCoreFunction->GetDeviceProperty(node, name, value, kPropertyBufferSize);
   value[kPropertyBufferSize - 1] = 0;
+  return status;
+}
+
+u8 ReadDeviceProperty(Device node, const char *name, char *value) {
+  if (ReadDevicePropertyStatus(node, name, value) != 0) return 0;
   return IsUsablePropertyText(value);
 }
 

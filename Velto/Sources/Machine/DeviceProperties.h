@@ -10,6 +10,11 @@
 // 1 when a property text is usable: present, not empty, not "?...".
 u8 IsUsablePropertyText(const char *text);
 
+// Reads property `name` of `node` into value (kPropertyBufferSize bytes,
+// cleared first, always terminated) and returns the host's status; a failed
+// read may still leave a text. ReadDeviceProperty is built on it.
+i32 ReadDevicePropertyStatus(Device node, const char *name, char *value);
+
 // ReadDeviceProperty, the one read every other goes through, is declared in
 // ToolHooks.h: the shared library reads devices with it too.
 

@@ -4,6 +4,7 @@
 // "gate" property is one whose failure drops the device.
 #include "FirstLookProfile.h"
 
+#include "BatteryProperties.h"
 #include "BatterySerial.h"
 #include "CapabilityRules.h"
 #include "DataLog.h"

@@ -4,6 +4,7 @@
 // sensor entries for particular boards.
 #include "HardwareDescriptionList.h"
 
+#include "BatteryProperties.h"
 #include "ModelTables.h"
 #include "Pending.h"
 #include "TextFields.h"

@@ -3,6 +3,7 @@
 // description list needs the profile.
 #include "HardwareProbe.h"
 
+#include "BatteryProperties.h"
 #include "CapabilityRules.h"
 #include "DataLines.h"
 #include "DeviceLookups.h"

@@ -11,6 +11,9 @@
 using namespace boards;
 
 u8 BoardInBoardList(const BoardList &list) { return BoardInList(list.boards, list.count); }
+u8 BoardInBoardListExact(const BoardList &list) {
+  return BoardInListExact(list.boards, list.count);
+}
 
 u8 ModelInFamily(const char *family) {
   u64 length = gCoreFunction->StringLength(family);

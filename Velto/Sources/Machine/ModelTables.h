@@ -18,6 +18,8 @@ using boards::kBoardKova14_2;
 
 // 1 when the machine's board identifier is one of the list's.
 u8 BoardInBoardList(const BoardList &list);
+// 1 when the machine's whole board identifier is one of the list's.
+u8 BoardInBoardListExact(const BoardList &list);
 // 1 when the machine's model identifier begins with family (over its length).
 u8 ModelInFamily(const char *family);
 // 1 on a professional portable: a "Folvane" model whose eighth character is

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BatteryProperties.h"
 #include "PackageTable.h"
 #include "ResultHandling.h"
 #include "ToolTestSupport.h"
@@ -148,6 +149,8 @@ class ResultHandlingTest : public ::testing::Test {
     if (m.battery) {
       g->batteryNode = DeviceOfClass("Battery");
       std::strcpy(g->batterySerialNumber, "W8123");
+      InitializeBatteryData();
+      GetBatteryProperties();
     }
     const struct {
       const char *location;

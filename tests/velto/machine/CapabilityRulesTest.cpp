@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BatteryProperties.h"
 #include "CapabilityRules.h"
 #include "FirstLookProfile.h"
 #include "ModelTables.h"
@@ -434,6 +435,7 @@ class PowerRulesTest : public ::testing::Test {
   // Boots the machine and walks its devices, as the start-up probe does.
   static void Boot(const Power &p, const std::vector<const char *> &sensors = {}) {
     profile_test::BootProfileMachine(p.model, p.board, Devices(p, sensors));
+    InitializeBatteryData();
     FirstLookProfile();
   }
 };
@@ -580,11 +582,11 @@ TEST_F(PowerRulesTest, PatchingMarksAndCountsTheAdapterAndChargeDependentSensors
        {u, u, u, -11, u, u, u},
        0,
        1},
-      {"charge state not readable on a charge-control board",
+      {"charge state missing on a charge-control board: not locked",
        {.chargeDisabled = nullptr, .charger = "TRUE"},
-       {u, u, u, -11, u, u, u},
+       {u, u, u, u, u, u, u},
        0,
-       1},
+       0},
       {"charging disabled wins over a low capacity",
        {.capacity = "5", .chargeDisabled = "TRUE", .charger = "TRUE"},
        {u, u, u, -11, u, u, u},

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "BatteryProperties.h"
 #include "DeviceLookups.h"
 #include "HardwareDescriptionList.h"
 #include "ProfileTestSupport.h"
@@ -150,6 +151,8 @@ TEST_F(DeviceLookupsTest, SensorStatesReplaceTheReading) {
   BootProfileMachine("Kova1,1", "Vek-00000000", ScriptedSensors());
   std::vector<Device> d = ProbedDevices();
   g->adapterNode = d[4];
+  InitializeBatteryData();
+  GetAdapterProperties();
   struct Case {
     i32 status;
     Device node;
@@ -185,6 +188,8 @@ TEST_F(DeviceLookupsTest, NoAdapterOnlyWhenTheChargerReadsNotConnected) {
   BootProfileMachine("Kova1,1", "Vek-00000000", devices);
   std::vector<Device> d = ProbedDevices();
   g->adapterNode = d[4];
+  InitializeBatteryData();
+  GetAdapterProperties();
   SensorRecord *s = NewSensor("VD0R", d[3]);
   s->testStatus = -4;
   UpdateSensorReadings();
