@@ -49,6 +49,26 @@ TEST_F(ModelRulesTest, AListedBoardMatchesWhenItBeginsWithTheMachinesBoard) {
   EXPECT_EQ(BoardInList(list, 2), 0) << "only count entries are read";
 }
 
+TEST_F(ModelRulesTest, AnExactListMatchesOnlyTheWholeBoard) {
+  const char *const list[] = {"Vek-1111AAAA2222BBBB", nullptr, "Vek-3333CCCC", ""};
+  struct Case {
+    const char *board;
+    u8 matches;
+  } const cases[] = {
+      {"Vek-1111AAAA2222BBBB", 1},
+      {"Vek-1111AAAA", 0},  // the 12-character start of a listed 20-character board
+      {"Vek-3333CCCC", 1},
+      {"Vek-3333CCCC4444DDDD", 0},
+      {"", 0},  // an unknown board matches no list, an empty entry included
+  };
+  for (const Case &c : cases) {
+    SetBoard(c.board);
+    EXPECT_EQ(BoardInListExact(list, 4), c.matches) << c.board;
+  }
+  SetBoard("Vek-3333CCCC");
+  EXPECT_EQ(BoardInListExact(list, 2), 0) << "only count entries are read";
+}
+
 TEST_F(ModelRulesTest, AListedBoardInsideATextIsReadOnlyOverItsLength) {
   SetBoard("Vek-1111AAAA");
   const std::string text = "Vek-1111AAAA,Vek-2222";

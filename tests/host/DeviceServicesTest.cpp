@@ -157,6 +157,29 @@ TEST_F(DeviceServicesTest, ScriptedFailuresQuestionMarksAndChangesOverTime) {
   }
 }
 
+TEST_F(DeviceServicesTest, ScriptedReadsGiveOneStateEachAndRepeatTheLast) {
+  Boot(Json::array(
+      {{{"class", "Battery"},
+        {"properties",
+         {{"max-capacity", {{"reads", Json::array({"0", {{"status", "0x8000000E"}}, "5400"})}}},
+          {"pfstatus", {{"reads", Json::array({"TRUE"})}}}}}}}));
+  Device battery = Devices(Probe())[0];
+  DeviceList list = t()->CreateDeviceList();
+  ASSERT_EQ(t()->FindDevices(list, "max-capacity:0"), 0);
+  EXPECT_EQ(Devices(list), std::vector<Device>{battery}) << "a search takes no read";
+  struct Case {
+    std::string text;
+    i32 status;
+  } const cases[] = {{"0", 0}, {"untouched", i32(kStatusNotFound)}, {"5400", 0}, {"5400", 0}};
+  i32 status = 0;
+  for (const Case &c : cases) {
+    EXPECT_EQ(Read(battery, "max-capacity", &status), c.text);
+    EXPECT_EQ(status, c.status);
+  }
+  EXPECT_EQ(Read(battery, "pfstatus"), "TRUE") << "each property counts its own reads";
+  EXPECT_EQ(Read(battery, "pfstatus"), "TRUE");
+}
+
 TEST_F(DeviceServicesTest, DevicesThatAppearLaterJoinTheProbedListAtTheirTime) {
   Json tree = SmallTree();
   tree.push_back({{"class", "Camera"}, {"appearsAt", 30}, {"properties", {{"location", "top"}}}});
@@ -415,6 +438,29 @@ TEST(DeviceFixtureTest, BadDeviceSectionsAreRefusedWithTheirPlace) {
                          {"changes", Json::array({{{"at", 5}, {"value", "2"}},
                                                   {{"at", 1}, {"value", "3"}}})}}}}}}}),
        "devices[0].properties.reading.changes[1]"},
+      {Json::array({{{"class", "Battery"},
+                     {"properties",
+                      {{"capacity",
+                        {{"reads", Json::array({"1"})},
+                         {"changes", Json::array({{{"at", 5}, {"value", "2"}}})}}}}}}}),
+       "devices[0].properties.capacity"},
+      {Json::array(
+           {{{"class", "Battery"},
+             {"properties", {{"capacity", {{"reads", Json::array({"1"})}, {"value", "2"}}}}}}}),
+       "devices[0].properties.capacity"},
+      {Json::array(
+           {{{"class", "Battery"}, {"properties", {{"capacity", {{"reads", Json::array()}}}}}}}),
+       "devices[0].properties.capacity"},
+      {Json::array({{{"class", "Battery"}, {"properties", {{"capacity", {{"reads", "1"}}}}}}}),
+       "devices[0].properties.capacity"},
+      {Json::array(
+           {{{"class", "Battery"},
+             {"properties",
+              {{"capacity", {{"reads", Json::array({"1", {{"at", 5}, {"value", "2"}}})}}}}}}}),
+       "devices[0].properties.capacity.reads[1]"},
+      {Json::array({{{"class", "Battery"},
+                     {"properties", {{"capacity", {{"reads", Json::array({"1", 2})}}}}}}}),
+       "devices[0].properties.capacity.reads[1]"},
       {Json::array({{{"class", "Camera"}, {"appearsAt", -1}}}), "devices[0]"},
       {Json::array({{{"class", "Camera"}, {"id", 7}}}), "devices[0]"},
       {Json::array({{{"class", "Camera"}, {"id", ""}}}), "devices[0]"},

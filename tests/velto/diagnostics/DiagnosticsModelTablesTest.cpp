@@ -36,6 +36,9 @@ const NamedList kChoiceLists[] = {
 const NamedList kOtherLists[] = {
     {"kMemoryTestHangsBoards", &kMemoryTestHangsBoards, 19},
     {"kThinPortableModuleBoards", &kThinPortableModuleBoards, 2},
+    {"kDesignCycles300To500Boards", &kDesignCycles300To500Boards, 6},
+    {"kDesignCycles300Boards", &kDesignCycles300Boards, 16},
+    {"kDesignCyclesFixed300Boards", &kDesignCyclesFixed300Boards, 1},
 };
 
 // "Vek-" and 8 or 16 upper-case hexadecimal digits.
@@ -90,6 +93,12 @@ TEST(DiagnosticsModelTables, TheHungTestListNamesOneBoardTwice) {
   std::set<std::string> thin(kThinPortableModuleBoards.boards,
                              kThinPortableModuleBoards.boards + kThinPortableModuleBoards.count);
   EXPECT_EQ(thin.size(), 2u);
+}
+
+TEST(DiagnosticsModelTables, TheBatteryCycleListsNameEachBoardOnce) {
+  const NamedList lists[] = {kOtherLists[2], kOtherLists[3], kOtherLists[4]};
+  std::map<std::string, int> seen = Occurrences(lists, std::size(lists));
+  EXPECT_EQ(seen.size(), 23u) << "no board twice, within a list or across the three";
 }
 
 }  // namespace
