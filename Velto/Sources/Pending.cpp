@@ -2,12 +2,15 @@
 // each does only what its callers need to go on.
 #include "Pending.h"
 
+#include "BatteryVerdict.h"
 #include "CapabilityRules.h"
 #include "Colours.h"
 #include "DefaultButton.h"
 #include "DeviceLookups.h"
 #include "ModelTables.h"
+#include "ModuleTests.h"
 #include "TdfRecords.h"
+#include "TestResults.h"
 #include "TextFields.h"
 #include "VerboseMode.h"
 #include "Volumes.h"
@@ -37,14 +40,26 @@ void DoCameraTests(i32 *, i32 *) {}
 void DoOrlimUSBTests(i32 *, i32 *) {}
 void DoOpticalDriveTests(i32 *, i32 *) {}
 void DoEthernetTests(i32 *, i32 *) {}
-void DoBatteryTests(i32 *, i32 *) {}
 void DoHardDriveTests(i32 *, i32 *) {}
 void DoFanMotorTests(i32 *, i32 *) {}
 void DoGPUTests(i32 *, i32 *) {}
 void DoSensorTests(i32 *, i32 *) {}
 void DoProcessorTests(i32 *, i32 *) {}
 void DoMemoryTests(i32 *, i32 *) {}
-bool IsConsumedResult() { return false; }
+
+// Until the battery driver: on a portable, the "Battery Test" start and the
+// battery verdict, which closes it; no picture, no adapter check.
+void DoBatteryTests(i32 *, i32 *) {
+  if (!onAPortable()) return;
+  SendResults("Battery Test", "Battery", -1, 1, "Battery", g->batterySerialNumber, "App", "",
+              kResultStart, "");
+  g->currentReadingText[0] = 0;
+  g->runMessageCount = 0;
+  g->probeMessageCount = 0;
+  ShowModuleStatus("Testing Battery.");
+  GetBatteryFailures(g->batteryNode);
+  PatchBatterySensors();
+}
 
 i32 IsLatchet2() {
   if (!BoardInBoardList(kFirstGenerationConnectorBoards)) return 1;

@@ -26,7 +26,6 @@ void DoGPUTests(i32 *x, i32 *y);
 void DoSensorTests(i32 *x, i32 *y);
 void DoProcessorTests(i32 *x, i32 *y);
 void DoMemoryTests(i32 *x, i32 *y);
-bool IsConsumedResult();
 // Battery and adapter property tables.
 // 0 on a board that can tell a first-generation magnetic-connector adapter
 // with such an adapter attached; 1 otherwise.

@@ -132,6 +132,46 @@ constexpr const char *kDesignCycles300List[] = {capability_boards::kBoardFolvane
 // The FolvaneRix3,1.
 constexpr const char *kDesignCyclesFixed300List[] = {kBoardFolvaneRix3_1};
 
+// The first portables of each line, whose battery has no Ra table.
+constexpr const char *kNoRaTestList[] = {
+    capability_boards::kBoardFolvane1_1,   capability_boards::kBoardFolvane1_2,
+    first_look_boards::kBoardFolvane2_1,   first_look_boards::kBoardFolvane3_1,
+    first_look_boards::kBoardFolvane4_1,   name_boards::kBoardFolvaneR1_1,
+    name_boards::kBoardFolvaneR1_2,        name_boards::kBoardFolvaneR2_1,
+    name_boards::kBoardFolvaneR2_2,        first_look_boards::kBoardFolvaneLum1_1,
+    first_look_boards::kBoardFolvaneLum2_1};
+// The two thin portables of the identity variant rules.
+constexpr const char *kQMaxLightList[] = {kBoardP62, kBoardP64};
+// The first three light portables.
+constexpr const char *kQMaxExcludedList[] = {first_look_boards::kBoardFolvaneLum1_1,
+                                             first_look_boards::kBoardFolvaneLum2_1,
+                                             kBoardFolvaneLum3_1};
+// The later plain and professional portables.
+constexpr const char *kQMaxList[] = {
+    kBoardFolvane5_1,
+    kBoardFolvane5_2,
+    capability_boards::kBoardFolvane6_1,
+    capability_boards::kBoardFolvane6_2,
+    capability_boards::kBoardFolvane7_1,
+    capability_boards::kBoardFolvane7_2,
+    capability_boards::kBoardFolvane8_1,
+    kBoardFolvaneR6_1,
+    kBoardFolvaneR6_2,
+    kBoardFolvaneR7_1,
+    kBoardFolvaneR7_2,
+    name_boards::kBoardFolvaneR9_2,
+    name_boards::kBoardFolvaneR10_1,
+    name_boards::kBoardFolvaneR10_2,
+    capability_boards::kBoardFolvaneRix4_1,
+    capability_boards::kBoardFolvaneRix4_2,
+    capability_boards::kBoardFolvaneRix5_1,
+    capability_boards::kBoardFolvaneRix6_1,
+    capability_boards::kBoardFolvaneRix7_1,
+    capability_boards::kBoardFolvaneRix8_1,
+    capability_boards::kBoardFolvaneRix8_2,
+    capability_boards::kBoardFolvaneRix10_1,
+};
+
 }  // namespace
 
 const BoardList kVelto6Boards = SizedBoards<2>(kVelto6List);
@@ -164,3 +204,8 @@ const BoardList kSensorWindowLowBoards = SizedBoards<1>(kSensorWindowLowList);
 const BoardList kDesignCycles300To500Boards = SizedBoards<6>(kDesignCycles300To500List);
 const BoardList kDesignCycles300Boards = SizedBoards<16>(kDesignCycles300List);
 const BoardList kDesignCyclesFixed300Boards = SizedBoards<1>(kDesignCyclesFixed300List);
+
+const BoardList kNoRaTestBoards = SizedBoards<11>(kNoRaTestList);
+const BoardList kQMaxLightBoards = SizedBoards<2>(kQMaxLightList);
+const BoardList kQMaxExcludedBoards = SizedBoards<3>(kQMaxExcludedList);
+const BoardList kQMaxBoards = SizedBoards<22>(kQMaxList);

@@ -59,3 +59,14 @@ extern const BoardList kDesignCycles300To500Boards;
 extern const BoardList kDesignCycles300Boards;
 // The board whose design cycle count is always 300.
 extern const BoardList kDesignCyclesFixed300Boards;
+
+// ---- Deep battery tests
+
+// Boards on which the Ra-table test is not run (11 boards).
+extern const BoardList kNoRaTestBoards;
+// The light portables whose model identifier is not of the "FolvaneLum"
+// family (2 boards), and the light portables without the QMAX test (3 boards).
+extern const BoardList kQMaxLightBoards;
+extern const BoardList kQMaxExcludedBoards;
+// The other machines with the QMAX test (22 boards).
+extern const BoardList kQMaxBoards;

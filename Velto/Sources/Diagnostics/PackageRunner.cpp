@@ -118,7 +118,7 @@ void WriteCapturedLines() {
 // One run of the request as it stands, then the merge: the module's result
 // code, else RunTest's status, else the error code, written back into
 // testResultCode and returned. verboseLines: write the run's codes and host
-// messages first when verboseMode is on.
+// messages first when verboseMode is on (package and test are read only then).
 u32 RunOnce(const TdfPackage *package, const TdfTest *test, i32 deviceIndex, u8 verboseLines) {
   g->hostTestActive = 1;
   g->currentReadingText[0] = 0;
@@ -275,6 +275,8 @@ void SetCurrentTestPair(u64 pair) {
 }
 
 void ClearCurrentTestPair() { SetCurrentTestPair(kNoTestPair); }
+
+u32 RunTestRequest() { return RunOnce(nullptr, nullptr, 0, 0); }
 
 i32 DoRunTestsInThisPackage(i32 packageId, i32 leaveOut) {
   TdfPackage *package = PackageOf(packageId);

@@ -38,6 +38,13 @@ i32 DoRunThisTest(i32 packageId, i32 testNumber, Device device);
 u32 DoRerunThisTest(i32 packageId, TdfPackage *package, TdfTest *test, TdfDevice *device,
                     i32 deviceIndex);
 
+// One run of testRequest as it stands, for callers that fill the request
+// themselves: sets hostTestActive, clears the message fields and codes, runs
+// the test, clears verboseMode and merges the codes into testResultCode (the
+// module's result code, else RunTest's status, else the error code).
+// Returns the merged code; hostTestActive stays set for the caller to clear.
+u32 RunTestRequest();
+
 // The request's context and currentTestPair, always set together: the
 // address of a running test's TestPair, kBatteryDataLogPair or kNoTestPair.
 void SetCurrentTestPair(u64 pair);

@@ -3,6 +3,7 @@
 // until the machine is restarted or shut down.
 #include "VeltoMain.h"
 
+#include "BatteryVerdict.h"
 #include "CapabilityRules.h"
 #include "DataLog.h"
 #include "DeviceLabels.h"

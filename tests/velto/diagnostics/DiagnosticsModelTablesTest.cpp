@@ -39,6 +39,10 @@ const NamedList kOtherLists[] = {
     {"kDesignCycles300To500Boards", &kDesignCycles300To500Boards, 6},
     {"kDesignCycles300Boards", &kDesignCycles300Boards, 16},
     {"kDesignCyclesFixed300Boards", &kDesignCyclesFixed300Boards, 1},
+    {"kNoRaTestBoards", &kNoRaTestBoards, 11},
+    {"kQMaxLightBoards", &kQMaxLightBoards, 2},
+    {"kQMaxExcludedBoards", &kQMaxExcludedBoards, 3},
+    {"kQMaxBoards", &kQMaxBoards, 22},
 };
 
 // "Vek-" and 8 or 16 upper-case hexadecimal digits.
@@ -81,6 +85,20 @@ TEST(DiagnosticsModelTables, OnlyTheSharedBoardsOfTheChoiceStandTwice) {
   const std::map<std::string, int> shared = {
       {"Vek-2A2BED27A584D21B", 2}, {"Vek-F7721CBA8D73A3CE", 2}, {"Vek-EFABC3B7CF35E27E", 2}};
   EXPECT_EQ(repeated, shared);
+}
+
+// The deep battery tests' lists: no board twice in one list, and no board
+// both among the QMAX machines and excluded from them.
+TEST(DiagnosticsModelTables, TheDeepTestListsNameEachBoardOnce) {
+  for (const BoardList *list : {&kNoRaTestBoards, &kQMaxLightBoards, &kQMaxExcludedBoards,
+                                &kQMaxBoards}) {
+    const std::set<std::string> boards(list->boards, list->boards + list->count);
+    EXPECT_EQ(boards.size(), list->count);
+  }
+  const std::set<std::string> excluded(kQMaxExcludedBoards.boards,
+                                       kQMaxExcludedBoards.boards + kQMaxExcludedBoards.count);
+  for (const BoardList *list : {&kQMaxLightBoards, &kQMaxBoards})
+    for (u32 i = 0; i < list->count; ++i) EXPECT_EQ(excluded.count(list->boards[i]), 0u);
 }
 
 TEST(DiagnosticsModelTables, TheHungTestListNamesOneBoardTwice) {
