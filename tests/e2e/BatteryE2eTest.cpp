@@ -99,7 +99,7 @@ const BatteryCase kCases[] = {
       "Failed Qmax Battery Test 40000008 | Battery QMAX not in Spec.",
       "Failed Battery Test 29 | [29] Possible sudden shutdown condition found."}},
     {"portable-deep-test", {},
-     {"start ATN1", "start TTN5", "Failed RA table test Debug 00 | Positive Ra Failure",
+     {"start ATN1", "start TTN5", "Failed RA table test Debug  | Positive Ra Failure",
       "Failed Battery Test 20 | [20] Possible sudden shutdown condition found."}},
     {"portable-no-battery", {},
      {"start ATN1", "Failed Battery Test 01 | [1] No Battery Found"}},

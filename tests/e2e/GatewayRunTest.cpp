@@ -50,7 +50,7 @@ TEST(GatewayRun, AGatewayLaunchOpensTheToolLogAndSendsEveryLine) {
     if (r["request"] == "close-connection") continue;
     EXPECT_EQ(r["log"], log["log"]);
     EXPECT_EQ(r["handle"], handle);
-    if (r["request"] == "write-log" || r["request"] == "profile") {
+    if (r["request"] == "write-log" || r["request"] == "profile" || r["request"] == "test-result") {
       EXPECT_EQ(r["sequence"], ++sequence);
     }
   }

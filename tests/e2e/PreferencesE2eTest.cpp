@@ -22,12 +22,14 @@ fs::path PrefsFixture(const std::string &name) {
 }
 
 // A copy of base whose folder `where` (relative to the machine) holds the list
-// under `as`, with the input script given.
+// under `as`, with the input script given and the devices edited by `devices`
+// (null: as the base has them).
 fs::path MachineWithList(const std::string &base, const std::string &name, const std::string &list,
                          const fs::path &where, const std::string &as,
-                         const Json &input = Json::array()) {
+                         const Json &input = Json::array(), const Json &devices = Json()) {
   fs::path machine = e2e::DeriveMachine(base, name, [&](Json &fixture) {
     if (!input.empty()) fixture["input"] = input;
+    if (!devices.is_null()) fixture["devices"] = devices;
   });
   fs::create_directories(machine / where);
   fs::copy_file(PrefsFixture(list), machine / where / as, fs::copy_options::overwrite_existing);
@@ -173,8 +175,10 @@ TEST(PreferencesE2e, AnUnreadableListBecomesTheDefaultsBesideABadCopy) {
 }
 
 TEST(PreferencesE2e, TheNarlListOnANetworkStartRestartsWithoutABootFileAndStaysUnchanged) {
+  // A battery that reads, so that the run has no failure to stop the restarts.
   fs::path machine = MachineWithList("netboot-prefs", "prefs-narl", "narl-mlb-restart.plist",
-                                     fs::path("volumes") / "Narl_Test", kNarlName);
+                                     fs::path("volumes") / "Narl_Test", kNarlName, Json::array(),
+                                     {{"change", {{"Battery#1", {{"reserve", "200"}}}}}});
   TeskRun run = e2e::RunVelto(machine, "prefs-narl", {"--boots", "2", "--until", "30"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   // A network start boots into the tool again without a boot file.

@@ -254,7 +254,7 @@ TEST_F(BatteryVerdictTest, DeepTestsRunReportAndLeaveTheirStates) {
        6, 0, 19},
       {"a board of the eleven runs no Ra test", {{"5", Reports("0x40000004")}}, kNoRaBoard,
        kPortableModel, kNone, kOneVerdict, {}, {"start ATN1", kPass}, 0, 0, 0},
-      {"no Battery module: nothing runs, nothing reported", {{"5", Reports("0x40000004")}},
+      {"no Battery module: nothing runs, nothing reported", {},
        kPortableBoard, kPortableModel, kNone, kOneVerdict, {}, {"start ATN1", kPass}, 0, 0, 0,
        [] {
          Lines found;
@@ -358,6 +358,21 @@ TEST_F(BatteryVerdictTest, DeepTestsRunReportAndLeaveTheirStates) {
     if (s.after) s.after();
   }
   EXPECT_TRUE(pairing.AllPairUp());
+}
+
+TEST_F(BatteryVerdictTest, NoneOfTheElevenBoardsRunsTheRaTest) {
+  const char *const boards[] = {"Vek-F67D647C",         "Vek-8231F8C5", "Vek-A4F61C3B",
+                                "Vek-1B9C6E4D2F0A7385", "Vek-4C8B1E67", "Vek-475BDD1A",
+                                "Vek-45A0E3EA",         "Vek-12F51B7D", "Vek-89FA22F0",
+                                "Vek-B37F0C52",         "Vek-D6A83F20"};
+  for (const char *board : boards) {
+    SCOPED_TRACE(board);
+    Boot(GoodBattery(), {{"5", Reports("0x40000004")}}, board);
+    Verdict();
+    EXPECT_EQ(Trace(), Lines{});
+    EXPECT_EQ(ReportLines(), (Lines{"start ATN1", kPass}));
+    EXPECT_EQ(g->raTestState, 0);
+  }
 }
 
 // ---- The verdict from the battery's own properties ----------------------------------
