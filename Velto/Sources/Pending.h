@@ -26,7 +26,7 @@ void DoGPUTests(i32 *x, i32 *y);
 void DoSensorTests(i32 *x, i32 *y);
 void DoProcessorTests(i32 *x, i32 *y);
 void DoMemoryTests(i32 *x, i32 *y);
-// Battery and adapter property tables.
+// Adapter connector generation.
 // 0 on a board that can tell a first-generation magnetic-connector adapter
 // with such an adapter attached; 1 otherwise.
 i32 IsLatchet2();
