@@ -18,9 +18,6 @@ using e2e::Json;
 using e2e::TeskRun;
 using Lines = std::vector<std::string>;
 
-const std::string kChecker =
-    std::string(VEK_SOURCE_DIR) + "/tests/velto/diagnostics/pairing_check.py";
-
 Lines Columns(const std::string &line) {
   Lines columns;
   std::stringstream in(line);
@@ -54,23 +51,6 @@ Lines BatteryRuns(const TeskRun &run) {
   for (const Json &e : e2e::Events(run, "test.start"))
     if (e.value("package", "") == "Battery") runs.push_back(e["test"].dump());
   return runs;
-}
-
-// The pairing checker's findings over the run, or "" when every start is closed.
-std::string PairingFindings(const TeskRun &run, const std::string &name) {
-  fs::path log;
-  for (const auto &entry : fs::directory_iterator(run.outDir / "volume" / "VeltoLogs"))
-    log = entry.path();
-  const fs::path cases = run.outDir / "pairing.json";
-  std::ofstream(cases) << Json::array({{{"name", name},
-                                        {"log", log.string()},
-                                        {"journal", (run.outDir / "journal.jsonl").string()},
-                                        {"dropped", Json::array()}}})
-                              .dump();
-  int status = -1;
-  const std::string output = testing_support::RunCommand(
-      "python3 '" + kChecker + "' '" + cases.string() + "' 2>&1", &status);
-  return status == 0 ? "" : output.empty() ? "the checker failed" : output;
 }
 
 struct BatteryCase {
@@ -114,7 +94,7 @@ TEST(BatteryE2e, EachPortableGivesItsDeepTestsAndItsBatteryVerdict) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(BatteryRuns(run), c.runs);
     EXPECT_EQ(BatteryLines(e2e::DataLogText(run)), c.lines);
-    EXPECT_EQ(PairingFindings(run, c.machine), "");
+    EXPECT_EQ(e2e::PairingFindings(run, c.machine), "");
   }
 }
 

@@ -23,9 +23,6 @@ namespace fs = e2e::fs;
 using e2e::Json;
 using e2e::TeskRun;
 
-const std::string kChecker =
-    std::string(VEK_SOURCE_DIR) + "/tests/velto/diagnostics/pairing_check.py";
-
 struct ModulePicture {
   std::string file;  // the file name, after the Resources folder
   int x, y, width, height;
@@ -81,24 +78,6 @@ std::vector<std::string> LinesStartingWith(const std::string &log, const std::st
 
 bool Contains(const std::vector<std::string> &texts, const std::string &text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
-// The pairing checker over the run's data log and journal; its findings, or
-// "" when every start is closed.
-std::string PairingFindings(const TeskRun &run, const std::string &name) {
-  fs::path log;
-  for (const auto &entry : fs::directory_iterator(run.outDir / "volume" / "VeltoLogs"))
-    log = entry.path();
-  const fs::path cases = run.outDir / "pairing.json";
-  std::ofstream(cases) << Json::array({{{"name", name},
-                                        {"log", log.string()},
-                                        {"journal", (run.outDir / "journal.jsonl").string()},
-                                        {"dropped", Json::array()}}})
-                              .dump();
-  int status = -1;
-  const std::string output = testing_support::RunCommand(
-      "python3 '" + kChecker + "' '" + cases.string() + "' 2>&1", &status);
-  return status == 0 ? "" : output.empty() ? "the checker failed" : output;
 }
 
 struct MachineCase {
@@ -190,7 +169,7 @@ TEST(ModuleTestsE2e, EachMachineShowsItsLogicBoardVerdictFirstAndLogsItsTests) {
     } else {
       EXPECT_EQ(log.find("SD Board"), std::string::npos);
     }
-    EXPECT_EQ(PairingFindings(run, c.machine), "");
+    EXPECT_EQ(e2e::PairingFindings(run, c.machine), "");
   }
 }
 

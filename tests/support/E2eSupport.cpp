@@ -97,4 +97,22 @@ std::string DataLogText(const TeskRun &run) {
   return text;
 }
 
+std::string PairingFindings(const TeskRun &run, const std::string &name) {
+  const std::string checker =
+      std::string(VEK_SOURCE_DIR) + "/tests/velto/diagnostics/pairing_check.py";
+  fs::path log;
+  for (const auto &entry : fs::directory_iterator(run.outDir / "volume" / "VeltoLogs"))
+    log = entry.path();
+  const fs::path cases = run.outDir / "pairing.json";
+  std::ofstream(cases) << Json::array({{{"name", name},
+                                        {"log", log.string()},
+                                        {"journal", (run.outDir / "journal.jsonl").string()},
+                                        {"dropped", Json::array()}}})
+                              .dump();
+  int status = -1;
+  const std::string output = testing_support::RunCommand(
+      "python3 '" + checker + "' '" + cases.string() + "' 2>&1", &status);
+  return status == 0 ? "" : output.empty() ? "the checker failed" : output;
+}
+
 }  // namespace e2e

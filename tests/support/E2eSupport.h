@@ -38,6 +38,10 @@ TeskRun RunVelto(const fs::path &machine, const std::string &name,
 // Journal events of one kind, in order.
 std::vector<Json> Events(const TeskRun &run, const std::string &kind);
 
+// The start-report pairing checker over the run's data log and journal: its
+// findings, or "" when every start is closed by its RESULT line.
+std::string PairingFindings(const TeskRun &run, const std::string &name);
+
 // A file's bytes; empty when it cannot be read.
 std::string FileText(const fs::path &file);
 // The run's data log files (VeltoLogs on the tool volume) joined; empty when

@@ -117,6 +117,18 @@ std::vector<std::string> ConsoleLines() {
   return lines;
 }
 
+Device DeviceWithId(const std::string &id) {
+  u32 count = 0;
+  gCoreFunction->GetDeviceCount(g->deviceList, &count);
+  for (u32 i = 0; i < count; ++i) {
+    Device node = 0;
+    gCoreFunction->GetDeviceAt(g->deviceList, i, &node);
+    if (emu::DeviceIdOf(node) == id) return node;
+  }
+  ADD_FAILURE() << "no device " << id;
+  return 0;
+}
+
 std::string ReadFileText(const emu::fs::path &file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;

@@ -47,6 +47,10 @@ std::vector<emu::Json> JournalOf(const std::string &kind);
 // The "text" of every console line so far.
 std::vector<std::string> ConsoleLines();
 
+// The device of the booted machine with this fixture id; 0, with a test
+// failure, when there is none.
+Device DeviceWithId(const std::string &id);
+
 // ---- Files and lines ------------------------------------------------------------
 // A file's bytes; empty when it cannot be read.
 std::string ReadFileText(const emu::fs::path &file);

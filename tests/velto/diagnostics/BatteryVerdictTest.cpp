@@ -97,17 +97,7 @@ Lines Trace() {
   return trace;
 }
 
-Device NodeOf(const std::string &id) {
-  u32 count = 0;
-  gCoreFunction->GetDeviceCount(g->deviceList, &count);
-  for (u32 i = 0; i < count; ++i) {
-    Device node = 0;
-    gCoreFunction->GetDeviceAt(g->deviceList, i, &node);
-    if (emu::DeviceIdOf(node) == id) return node;
-  }
-  ADD_FAILURE() << "no device " << id;
-  return 0;
-}
+Device NodeOf(const std::string &id) { return testing_support::DeviceWithId(id); }
 
 void SetBoard(const char *model, const char *board) {
   std::snprintf(g->systemModel, sizeof g->systemModel, "%s", model);

@@ -63,18 +63,7 @@ Json ScenarioDevices() {
   });
 }
 
-// The device of the booted machine with this fixture id.
-Device NodeOf(const std::string &id) {
-  u32 count = 0;
-  gCoreFunction->GetDeviceCount(g->deviceList, &count);
-  for (u32 i = 0; i < count; ++i) {
-    Device node = 0;
-    gCoreFunction->GetDeviceAt(g->deviceList, i, &node);
-    if (emu::DeviceIdOf(node) == id) return node;
-  }
-  ADD_FAILURE() << "no device " << id;
-  return 0;
-}
+Device NodeOf(const std::string &id) { return testing_support::DeviceWithId(id); }
 
 SensorRecord *SensorOf(const char *key) {
   for (u32 i = 0; i < g->sensorCount; ++i)
