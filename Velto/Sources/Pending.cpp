@@ -110,7 +110,7 @@ void SetupHardwareConfigurationWindows(ModulePictureRecord *record, i32,
   record->contentArea = record->detailWindow;
 }
 
-// No capacity plot yet: there is no specification to give regions to.
+// No capacity plot yet: there is no plot record to give its regions to.
 void AttachPlotRegions() {}
 
 void FillInHwConfig() {}
