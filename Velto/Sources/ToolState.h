@@ -2,6 +2,7 @@
 // and zeroed by main; every subsystem reaches it through g.
 #pragma once
 
+#include "Diagnostics/SensorCheckTypes.h"
 #include "Display/ModulePictures.h"
 #include "FileLoading.h"
 #include "HostServices.h"
@@ -31,6 +32,11 @@ struct TestStartEntry {
   u32 sequence;
   u64 startTime;
 };
+
+// The check's lists of missing sensors (records of their own) and of
+// unexpected ones (pointers to machine records), one of each per kind.
+typedef SensorRecord MissingSensorList[kSensorCheckListSize];
+typedef SensorRecord *UnexpectedSensorList[kSensorCheckListSize];
 
 struct VeltoStateFields {
 #include "CommonToolStateFields.h"
@@ -150,6 +156,49 @@ struct VeltoStateFields {
   u8 logicBoardTest9Run;  // the logic-board test 9 was run
   u8 logicBoardTest9Passed;
   u8 sensorFailuresShown;  // the sensor picture also keeps a green variant
+
+  // ---- Diagnostic tests: the sensor and fan existence check
+  // Missing sensors by the first letter of their key: T, V, I, P, any other.
+  MissingSensorList missingTemperatureSensors;
+  MissingSensorList missingVoltageSensors;
+  MissingSensorList missingCurrentSensors;
+  MissingSensorList missingPowerSensors;
+  MissingSensorList missingOtherSensors;
+  u32 missingTemperatureCount;
+  u32 missingVoltageCount;
+  u32 missingCurrentCount;
+  u32 missingPowerCount;
+  u32 missingOtherCount;
+  // Machine sensors no configuration entry accounts for, by the same rule.
+  UnexpectedSensorList unexpectedTemperatureSensors;
+  UnexpectedSensorList unexpectedVoltageSensors;
+  UnexpectedSensorList unexpectedCurrentSensors;
+  UnexpectedSensorList unexpectedPowerSensors;
+  UnexpectedSensorList unexpectedOtherSensors;
+  u32 unexpectedTemperatureCount;
+  u32 unexpectedVoltageCount;
+  u32 unexpectedCurrentCount;
+  u32 unexpectedPowerCount;
+  u32 unexpectedOtherCount;
+  // The light, lid and motion sensors, which stay out of the lists.
+  u8 alsMissing;
+  u8 alsUnexpected;
+  u8 lidSensorMissing;
+  u8 lidSensorUnexpected;
+  u8 motionSensorMissing;
+  u8 motionSensorUnexpected;
+  u32 missingSensorTotal;         // expected sensors not found
+  u32 missingBatterySensorCount;  // missing sensors shown as a battery problem
+  u32 sensorRowTotal;             // rows the sensor views need
+  FanRecord missingFans[kFanCheckListSize];
+  FanRecord unexpectedFans[kFanCheckListSize];
+  u32 missingFanCount;
+  u32 unexpectedFanCount;
+  // The writable tables of the check, built afresh on each call.
+  ModelCheckConfig sensorConfigs[kModelCheckConfigCount];
+  ModelCheckConfig fanConfigs[kModelCheckConfigCount];
+  ExpectedItem sensorConfigItems[kSensorConfigItemCapacity];
+  ExpectedItem fanConfigItems[kFanConfigItemCapacity];
 
   // ---- Support library: file loading (one byte of slack keeps each text terminated)
   char *currentFileText;
