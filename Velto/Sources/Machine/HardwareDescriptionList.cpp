@@ -612,12 +612,6 @@ void ApplyBoardBlocks() {
 // The lookup reads '-' and '_' as one character.
 char Folded(char c) { return c == '-' ? '_' : c; }
 
-u8 SameFolded(const char *a, const char *b) {
-  for (;; ++a, ++b) {
-    if (Folded(*a) != Folded(*b)) return 0;
-    if (!*a) return 1;
-  }
-}
 
 // A short key (up to four characters) matches an entry that begins with it.
 u8 ShortKeyMatches(const char *work, const char *entryKey) {
@@ -650,7 +644,7 @@ void GetHWListDescriptionPtr(char **description, const char *key, i32 *index) {
   for (u32 i = 0; i < kHwListEntryCount; ++i) {
     const char *entryKey = g->hwList[i].key;
     u8 match = length <= 4 && ShortKeyMatches(work, entryKey);
-    if (!match) match = SameFolded(work, entryKey);
+    if (!match) match = HwListKeysEqual(work, entryKey);
     if (match) {
       *description = g->hwList[i].description;
       if (index) *index = i32(i);

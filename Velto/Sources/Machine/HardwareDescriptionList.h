@@ -13,6 +13,15 @@ void InitTeskStrings();
 // Copies key and description into entry, each cut to its field.
 void CopyTeskStringList(HwListEntry *entry, const char *key, const char *description);
 
+// 1 when the two keys are equal over their whole length, '-' and '_'
+// counting as one character.
+inline u8 HwListKeysEqual(const char *a, const char *b) {
+  for (;; ++a, ++b) {
+    if ((*a == '-' ? '_' : *a) != (*b == '-' ? '_' : *b)) return 0;
+    if (!*a) return 1;
+  }
+}
+
 // GetHWListDescriptionPtr (ToolHooks.h) looks a key up: at most 255
 // characters; '-' and '_' count as equal; a key of up to four characters
 // matches the first entry that begins with it.
