@@ -32,6 +32,7 @@ struct ModelCheckConfig {
   ExpectedItem *items;  // room for expectedCount entries and all the optional hook can add
   OptionalHook optionalHook;
   SkipHook skipHook;
+  u16 itemCapacity;  // room of items; an append beyond it is refused
 };
 
 // Configurations of each table, the last one empty.
