@@ -9,6 +9,7 @@
 #include "DeviceLookups.h"
 #include "ModelTables.h"
 #include "ModuleTests.h"
+#include "SensorChecks.h"
 #include "TdfRecords.h"
 #include "TestResults.h"
 #include "TextFields.h"
@@ -69,6 +70,25 @@ i32 IsLatchet2() {
     return 0;
   return 1;
 }
+
+// The hooks of the expected sensor configurations (SensorChecks.h) account
+// for nothing and append nothing.
+i32 wq4_SkipSensors(i32 *) { return 0; }
+i32 wq7_SkipSensors(i32 *) { return 0; }
+i32 wq91g_SkipSensors(i32 *) { return 0; }
+i32 wq33_SkipSensors(i32 *) { return 0; }
+i32 Zv3_SkipSensors(i32 *) { return 0; }
+i32 TCXr_SkipSensors(i32 *) { return 0; }
+i32 P80T_SkipSensors(i32 *) { return 0; }
+i32 wq8_SkipSensors(i32 *) { return 0; }
+i32 Zv5_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
+i32 Zv9_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
+i32 P18_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
+i32 P19_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
+i32 wq8_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
+i32 wq66_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
+i32 Q22_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
+i32 Q47_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
 
 // ---- Configuration display.
 // A window of the first size, centred, with its small picture, the two

@@ -190,3 +190,12 @@ namespace software_boards {
 inline constexpr char kBoardOsVersionVariable[] = "Vek-6B2E0F7A19C4D853";
 
 }  // namespace software_boards
+
+// Boards of the expected sensor and fan configurations.
+namespace sensor_boards {
+
+// The board of the two-board graphics group whose graphics condition also
+// takes "M98".
+inline constexpr const char *kBoardM98Graphics = boards::kBoardKova10_1;
+
+}  // namespace sensor_boards
