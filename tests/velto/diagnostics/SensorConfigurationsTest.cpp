@@ -1,12 +1,17 @@
-// The per-model expected sensor and fan tables: the groups the fixture
-// machines carry, the run-time adjustments, the hooks, and that every entry
-// names the key it was written with on every board of its group.
+// The per-model expected sensor and fan tables: their groups and figures,
+// the groups the fixture machines carry, the run-time adjustments, the
+// hooks, and that every entry names the key it was written with on every
+// board of its group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +70,20 @@ std::vector<std::string> LoadKeyTable() {
   return keys;
 }
 
+// Board identifiers the fixture machines carry.
+std::set<std::string> FixtureBoards() {
+  std::set<std::string> boards;
+  std::regex board(R"re("boardId": *"([^"]*)")re");
+  for (const auto &entry :
+       std::filesystem::directory_iterator(std::string(VEK_SOURCE_DIR) + "/machines")) {
+    std::ifstream in(entry.path() / "machine.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator it(text.begin(), text.end(), board), end; it != end; ++it)
+      boards.insert((*it)[1]);
+  }
+  return boards;
+}
+
 class SensorConfigurationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,11 +96,22 @@ class SensorConfigurationsTest : public ::testing::Test {
   // Builds both tables and the hardware-description list of board.
   void Build(const char *board) {
     SetBoard(board);
+    // A board's list holds only what its own build wrote.
+    std::memset(g->hwList, 0, sizeof g->hwList);
     InitTeskStrings();
     sensors = BuildSensorConfigurations();
     fans = BuildFanConfigurations();
   }
 
+  // The entries' keys as the key table names them, whatever the board.
+  Keys TextsOf(const ModelCheckConfig &config) const {
+    Keys keys;
+    for (u32 i = 0; i < config.expectedCount; ++i)
+      keys.push_back(keyTable[config.items[i].hwListId]);
+    return keys;
+  }
+
+  const std::vector<std::string> keyTable = LoadKeyTable();
   ModelCheckConfig *sensors = nullptr;
   ModelCheckConfig *fans = nullptr;
 };
@@ -268,10 +298,281 @@ TEST_F(SensorConfigurationsTest, HooksStandOnTheirConfigurations) {
   }
 }
 
+TEST_F(SensorConfigurationsTest, EightyEightGroupsHoldTheBoardIdentifiersEachOnce) {
+  Build("");
+  std::map<u32, u32> groupsBySize, boardsByLength;
+  std::set<std::string> boards;
+  u32 boardCount = 0;
+  for (u32 i = 0; i < 88; ++i) {
+    SCOPED_TRACE(i);
+    ++groupsBySize[sensors[i].boardIdCount];
+    EXPECT_EQ(BoardsOf(fans[i]), BoardsOf(sensors[i]));
+    for (const std::string &board : BoardsOf(sensors[i])) {
+      ++boardCount;
+      ++boardsByLength[board.size()];
+      EXPECT_TRUE(boards.insert(board).second) << board << " in a second group";
+      EXPECT_EQ(board.rfind("Vek-", 0), 0u) << board;
+      EXPECT_EQ(board.find_first_not_of("0123456789ABCDEF", 4), std::string::npos) << board;
+    }
+  }
+  EXPECT_EQ(boardCount, 106u);
+  EXPECT_EQ(groupsBySize, (std::map<u32, u32>{{1, 74}, {2, 12}, {3, 1}, {5, 1}}));
+  EXPECT_EQ(boardsByLength, (std::map<u32, u32>{{12, 64}, {20, 42}}));
+}
+
+TEST_F(SensorConfigurationsTest, EveryFixtureBoardButTheUnknownOneHasAGroup) {
+  Build("");
+  std::set<std::string> boards = FixtureBoards();
+  EXPECT_TRUE(boards.count("Vek-94C1A0E37B25D6F8"));  // the scan finds them
+  for (const std::string &board : boards) {
+    SCOPED_TRACE(board);
+    bool unknown = board == "Vek-0123ABCD";
+    EXPECT_EQ(ConfigOf(sensors, board) == nullptr, unknown);
+    EXPECT_EQ(ConfigOf(fans, board) == nullptr, unknown);
+  }
+}
+
+TEST_F(SensorConfigurationsTest, EveryRecordStartsUnmatchedWithItsOwnCopy) {
+  Build("");
+  for (const ModelCheckConfig *table : {sensors, fans}) {
+    const ExpectedItem *first = table == sensors ? g->sensorConfigItems : g->fanConfigItems;
+    const ExpectedItem *end =
+        first + (table == sensors ? kSensorConfigItemCapacity : kFanConfigItemCapacity);
+    const ExpectedItem *next = first;
+    for (u32 i = 0; i < 88; ++i) {
+      const ModelCheckConfig &config = table[i];
+      SCOPED_TRACE(i);
+      EXPECT_EQ(config.matched, 0);
+      EXPECT_EQ(config.classId, table == sensors ? 59 : 96);
+      EXPECT_EQ(config.propertyId, 65);
+      EXPECT_GE(config.itemCapacity, config.expectedCount);
+      // The copies follow one another without overlap.
+      EXPECT_GE(config.items, next);
+      next = config.items + config.itemCapacity;
+      EXPECT_LE(next, end);
+      for (u32 k = 0; k < config.expectedCount; ++k) EXPECT_EQ(config.items[k].found, 0);
+      if (table == fans) {
+        EXPECT_EQ(config.skipHook, nullptr);
+        EXPECT_EQ(config.optionalHook, nullptr);
+      }
+    }
+  }
+}
+
+TEST_F(SensorConfigurationsTest, ABuildUndoesWhatTheLastCheckChanged) {
+  Build("");
+  const Keys before = TextsOf(sensors[0]);
+  const u16 count = sensors[0].expectedCount;
+  sensors[0].matched = 1;
+  sensors[0].items[0].found = 1;
+  sensors[0].items[0].hwListId = 0;
+  sensors[0].expectedCount = 1;
+  fans[0].matched = 1;
+  fans[0].items[0].found = 1;
+  BuildSensorConfigurations();
+  BuildFanConfigurations();
+  EXPECT_EQ(sensors[0].matched, 0);
+  EXPECT_EQ(sensors[0].expectedCount, count);
+  EXPECT_EQ(sensors[0].items[0].found, 0);
+  EXPECT_EQ(TextsOf(sensors[0]), before);
+  EXPECT_EQ(fans[0].matched, 0);
+  EXPECT_EQ(fans[0].items[0].found, 0);
+}
+
+// The sensor lists as they are written, the second processor's entries in.
+TEST_F(SensorConfigurationsTest, TheSensorListsMeetTheirFigures) {
+  g->processorCount = 2;
+  Build("");
+  std::map<char, std::set<std::string>> byLetter;
+  std::set<std::string> others;
+  std::map<std::string, u32> configurations;  // key, configurations that list it
+  u32 nine = 0;
+  for (u32 i = 0; i < 88; ++i) {
+    SCOPED_TRACE(i);
+    Keys keys = TextsOf(sensors[i]);
+    std::set<std::string> once(keys.begin(), keys.end());
+    EXPECT_EQ(once.size(), keys.size()) << "a key listed twice";
+    EXPECT_GE(keys.size(), 9u);
+    EXPECT_LE(keys.size(), keys.size() == 74 ? 74u : 62u);
+    if (keys.size() == 9) ++nine;
+    for (const std::string &key : keys) {
+      ++configurations[key];
+      EXPECT_NE(key[1], 'Z') << key;
+      if (std::string("TIVP").find(key[0]) != std::string::npos)
+        byLetter[key[0]].insert(key);
+      else
+        others.insert(key);
+    }
+  }
+  EXPECT_EQ(nine, 1u);
+  EXPECT_EQ(byLetter['T'].size(), 117u);
+  EXPECT_EQ(byLetter['I'].size(), 83u);
+  EXPECT_EQ(byLetter['V'].size(), 63u);
+  EXPECT_EQ(byLetter['P'].size(), 14u);
+  // The special and other keys, with the portable group's battery current.
+  EXPECT_EQ(others, (std::set<std::string>{"ALSL", "ALV0", "MO_X", "MSLD", "MSC0", "MSC1", "MSC2",
+                                           "MSC3", "mDTS0", "B0AC"}));
+  // The six commonest; every other key is in fewer configurations.
+  const std::map<std::string, u32> commonest = {{"VC0C", 80}, {"TC0P", 68}, {"IC0C", 66},
+                                                {"ID0R", 62}, {"TC0D", 58}, {"ALSL", 53}};
+  for (const auto &[key, count] : configurations) {
+    auto it = commonest.find(key);
+    if (it != commonest.end()) {
+      EXPECT_EQ(count, it->second) << key;
+    } else {
+      EXPECT_LT(count, 53u) << key;
+    }
+  }
+}
+
+TEST_F(SensorConfigurationsTest, ThirteenListsServeTwentyEightConfigurations) {
+  Build("");
+  std::map<Keys, u32> uses;
+  for (u32 i = 0; i < 88; ++i) ++uses[TextsOf(sensors[i])];
+  u32 shared = 0, sharing = 0;
+  for (const auto &[keys, count] : uses)
+    if (count > 1) {
+      ++shared;
+      sharing += count;
+    }
+  EXPECT_EQ(shared, 13u);
+  EXPECT_EQ(sharing, 28u);
+}
+
+TEST_F(SensorConfigurationsTest, TheFanListsMeetTheirFigures) {
+  g->processorCount = 2;
+  Build("");
+  std::map<u32, u32> bySize;
+  std::set<std::string> words;
+  std::map<std::string, std::set<i32>> ids;
+  for (u32 i = 0; i < 88; ++i) {
+    Keys keys = TextsOf(fans[i]);
+    ++bySize[keys.size()];
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size()) << i;
+    for (u32 k = 0; k < keys.size(); ++k) {
+      words.insert(keys[k]);
+      ids[keys[k]].insert(fans[i].items[k].hwListId);
+    }
+  }
+  EXPECT_EQ(bySize, (std::map<u32, u32>{{1, 43}, {2, 21}, {3, 21}, {4, 2}, {6, 1}}));
+  EXPECT_EQ(words, (std::set<std::string>{"Exhaust", "Left side", "Right side", "Right Side", "ODD",
+                                          "HDD", "CPU", "Main", "Master", "EXHAUST", "PS",
+                                          "CPU_MEM", "IO", "PCI", "INTAKE", "BOOSTA", "BOOSTB"}));
+  // Each word is one entry of its own.
+  std::set<i32> all;
+  for (const auto &[word, idsOfWord] : ids) {
+    EXPECT_EQ(idsOfWord.size(), 1u) << word;
+    all.insert(idsOfWord.begin(), idsOfWord.end());
+  }
+  EXPECT_EQ(all.size(), 17u);
+}
+
+// The rows the model data is known by.
+TEST_F(SensorConfigurationsTest, TheTellingRowsStandInTheTables) {
+  Build("");
+  auto has = [](const Keys &keys, const Keys &wanted) {
+    for (const std::string &key : wanted)
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) return false;
+    return true;
+  };
+  const Keys desktopFans = {"ODD", "HDD", "CPU"};
+  const Keys riserFans = {"CPU_MEM", "IO", "EXHAUST", "PS"};
+  const Keys portableKeys = {"ALSL", "MO_X", "MSLD", "TB0T", "TB1T", "TB2T"};
+  u32 threeFans = 0, exhaustPortables = 0, sidePortables = 0, main = 0;
+  std::map<u32, std::pair<u16, OptionalHook>> riser;  // sensors: identifiers, hook
+  for (u32 i = 0; i < 88; ++i) {
+    SCOPED_TRACE(i);
+    Keys keys = TextsOf(sensors[i]), fanKeys = TextsOf(fans[i]);
+    if (fanKeys == desktopFans) {
+      ++threeFans;
+      // A desktop has no battery, no lid and no motion sensor.
+      for (const std::string &key : keys) {
+        EXPECT_NE(key[1], 'B') << key;
+        EXPECT_TRUE(key != "MO_X" && key != "MSLD") << key;
+      }
+    }
+    if (fanKeys == riserFans)
+      riser[keys.size()] = {sensors[i].boardIdCount, sensors[i].optionalHook};
+    if (fanKeys == Keys{"Exhaust"} && has(keys, portableKeys)) ++exhaustPortables;
+    if (fanKeys == Keys{"Left side", "Right side"} && has(keys, portableKeys)) ++sidePortables;
+    if (keys.size() == 9) {
+      EXPECT_EQ(keys,
+                (Keys{"ALSL", "IC0R", "ID0R", "TC0D", "TC0P", "TO0P", "VC0C", "VC0R", "VD0R"}));
+      EXPECT_EQ(fanKeys, desktopFans);
+    }
+    if (keys.size() == 47 && fanKeys == Keys{"Main"} && has(keys, {"TA0p", "TCXr", "TG0d"})) ++main;
+  }
+  EXPECT_EQ(threeFans, 21u);
+  EXPECT_GT(exhaustPortables, 0u);
+  EXPECT_GT(sidePortables, 0u);
+  EXPECT_EQ(main, 1u);
+  EXPECT_EQ(riser.size(), 2u);
+  EXPECT_EQ(riser[39], std::make_pair(u16(1), OptionalHook(Q22_CheckForOptionalSensors)));
+  EXPECT_EQ(riser[45], std::make_pair(u16(2), OptionalHook(Q47_CheckForOptionalSensors)));
+
+  // The five-identifier group's slot, processor, riser and memory keys.
+  const ModelCheckConfig *workstation = ConfigOf(sensors, "Vek-F0A2C4E6");
+  ASSERT_NE(workstation, nullptr);
+  EXPECT_TRUE(has(TextsOf(*workstation),
+                  {"Ie1S", "Ie2S", "Ie3S", "Ie4S", "IeAS", "IeBS", "Ve1S", "Ve2S", "Ve3S", "Ve4S",
+                   "VeAS", "VeBS", "TCAD", "ICAC", "VCAC", "TM0S", "TM0P", "IMAS", "VMAS"}));
+}
+
+// The entries each hook appends or accounts for are never in the base list
+// of its own configuration.
+TEST_F(SensorConfigurationsTest, AHooksKeysStayOutOfItsBaseList) {
+  g->processorCount = 2;
+  Build("");
+  const Keys drives = {"TH0O", "TH0o", "IH1R", "TH1R"};
+  const Keys risers = {"TM0S", "TM8S", "TM1S", "TM9S", "TM2S", "TMAS", "TM3S", "TMBS"};
+  const std::map<SkipHook, Keys> skipKeys = {
+      {wq4_SkipSensors, {"TG0P"}},
+      {wq7_SkipSensors, {"TG0P"}},
+      {wq91g_SkipSensors, {"TC0C"}},
+      {wq33_SkipSensors, {"TB3T"}},
+      {Zv3_SkipSensors, {"IG2C", "IBLC", "IR1C", "IHSP", "IHSC", "ILDC", "IG3C"}},
+      {TCXr_SkipSensors, {"TCXr"}},
+      {P80T_SkipSensors, {"TC0D"}},
+      {wq8_SkipSensors, {"Te1S", "Te2S", "Te3S", "Te4S", "Te5S"}},
+  };
+  const std::map<OptionalHook, Keys> optionalKeys = {
+      {Zv5_CheckForOptionalSensors, {"TH0O", "TH0o", "IH1R", "TH1R", "VH1R"}},
+      {Zv9_CheckForOptionalSensors, drives},
+      {P18_CheckForOptionalSensors, drives},
+      {P19_CheckForOptionalSensors, drives},
+      {wq8_CheckForOptionalSensors,
+       {"TMA1", "TMA2", "TMA3", "TMA4", "TMB1", "TMB2", "TMB3", "TMB4"}},
+      {wq66_CheckForOptionalSensors,
+       {"TG0D", "TG0H", "VG0R", "IG0R", "ID5R", "VD5R", "ID0R", "VD0R", "PDTR"}},
+      {Q22_CheckForOptionalSensors, risers},
+      {Q47_CheckForOptionalSensors, risers},
+  };
+  u32 skips = 0, optionals = 0;
+  for (u32 i = 0; i < 88; ++i) {
+    SCOPED_TRACE(i);
+    Keys keys = TextsOf(sensors[i]);
+    Keys hookKeys;
+    if (sensors[i].skipHook) {
+      ++skips;
+      ASSERT_TRUE(skipKeys.count(sensors[i].skipHook));
+      hookKeys = skipKeys.at(sensors[i].skipHook);
+    }
+    if (sensors[i].optionalHook) {
+      ++optionals;
+      ASSERT_TRUE(optionalKeys.count(sensors[i].optionalHook));
+      const Keys &more = optionalKeys.at(sensors[i].optionalHook);
+      hookKeys.insert(hookKeys.end(), more.begin(), more.end());
+    }
+    for (const std::string &key : hookKeys)
+      EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << key;
+  }
+  EXPECT_EQ(skips, 8u);
+  EXPECT_EQ(optionals, 9u);
+}
+
 // After the list is built on each board of a group, every entry of both
 // tables holds the key it was written with.
 TEST_F(SensorConfigurationsTest, EveryEntryNamesItsKeyOnEveryBoardOfItsGroup) {
-  const std::vector<std::string> keyTable = LoadKeyTable();
   g->processorCount = 2;
   Build("");
   std::vector<std::pair<std::string, u32>> boards;  // board, record
