@@ -649,7 +649,8 @@ constexpr const char *kVramIntel1024Boards[] = {kBoardKovaMini4_1, kBoardKova7_2
 constexpr const char *kVramIntelUnknownBoards[] = {kBoardFolvane4_1, kBoardFolvaneLum1_1};
 
 constexpr const char *kCoreCountList[] = {kBoardTarNex2_1, kBoardTarNex5_1Late};
-constexpr const char *kAlv0List[] = {kBoardFolvaneRix1_1, kBoardFolvaneR5_1, kBoardFolvaneR5_2};
+constexpr const char *kAlv0List[] = {kBoardFolvaneRix1_1, kBoardFolvaneR5_1, kBoardFolvaneR5_2,
+                                     kBoardFolvaneR9_1, name_boards::kBoardFolvaneR9_2};
 constexpr const char *kKeyboardBacklightList[] = {kBoardFolvaneR4_1, kBoardFolvaneR4_2,
                                                   kBoardFolvane3_1};
 

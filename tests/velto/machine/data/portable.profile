@@ -6,7 +6,7 @@ gpuCount=2
 displayCount=1
 hardDriveCount=1
 opticalDriveCount=0
-sensorCount=21
+sensorCount=20
 fanCount=2
 usbPortCount=2
 serialBusPortCount=0
@@ -370,57 +370,46 @@ sensors[16].node=Sensor#17
 sensors[16].testStatus=-1
 sensors[16].failureCode=0
 sensors[16].accounted=0
-# Sensor#18, Sensor#19 ALV0: not an ALV0-rule board, so both are records
+# Sensor#18, Sensor#19 ALV0: an ALV0-rule board, so one record; the later
+# device stands in for the first with its node and reading
 sensors[17].key=ALV0
-sensors[17].valueText=310
+sensors[17].valueText=296
 sensors[17].failedValueText=
 sensors[17].highLimitText=
 sensors[17].lowLimitText=
 sensors[17].typeText=Photometer
 sensors[17].description=Photometer (ALV0) -- Ambient Light Value 0
 sensors[17].hwListId=219
-sensors[17].node=Sensor#18
+sensors[17].node=Sensor#19
 sensors[17].testStatus=-1
 sensors[17].failureCode=0
 sensors[17].accounted=0
-sensors[18].key=ALV0
-sensors[18].valueText=296
+# Sensor#20 MO_X
+sensors[18].key=MO_X
+sensors[18].valueText=2
 sensors[18].failedValueText=
 sensors[18].highLimitText=
 sensors[18].lowLimitText=
-sensors[18].typeText=Photometer
-sensors[18].description=Photometer (ALV0) -- Ambient Light Value 0
-sensors[18].hwListId=219
-sensors[18].node=Sensor#19
+sensors[18].typeText=Accelerometer
+sensors[18].description=Accelerometer (MO_X) -- Motion Sensor X Axis
+sensors[18].hwListId=496
+sensors[18].node=Sensor#20
 sensors[18].testStatus=-1
 sensors[18].failureCode=0
 sensors[18].accounted=0
-# Sensor#20 MO_X
-sensors[19].key=MO_X
-sensors[19].valueText=2
+# Sensor#21 MSLD
+sensors[19].key=MSLD
+sensors[19].valueText=0
 sensors[19].failedValueText=
 sensors[19].highLimitText=
 sensors[19].lowLimitText=
-sensors[19].typeText=Accelerometer
-sensors[19].description=Accelerometer (MO_X) -- Motion Sensor X Axis
-sensors[19].hwListId=496
-sensors[19].node=Sensor#20
+sensors[19].typeText=Misc
+sensors[19].description=Misc (MSLD) -- Lid Switch
+sensors[19].hwListId=497
+sensors[19].node=Sensor#21
 sensors[19].testStatus=-1
 sensors[19].failureCode=0
 sensors[19].accounted=0
-# Sensor#21 MSLD
-sensors[20].key=MSLD
-sensors[20].valueText=0
-sensors[20].failedValueText=
-sensors[20].highLimitText=
-sensors[20].lowLimitText=
-sensors[20].typeText=Misc
-sensors[20].description=Misc (MSLD) -- Lid Switch
-sensors[20].hwListId=497
-sensors[20].node=Sensor#21
-sensors[20].testStatus=-1
-sensors[20].failureCode=0
-sensors[20].accounted=0
 # Kind lists; no widths are kept before the sensor window asks
 currentSensors=sensors[9],sensors[10],sensors[11]
 currentSensorsNameWidth=0
@@ -433,10 +422,10 @@ miscSensorsNameWidth=0
 powerSensors=sensors[14],sensors[15]
 powerSensorsNameWidth=0
 ignoredSensors=sensors[16]
-# The latest ALV0 wins the pointer
-alsSensor=sensors[18]
-motionSensor=sensors[19]
-lidSensor=sensors[20]
+# The one ALV0 record holds the pointer
+alsSensor=sensors[17]
+motionSensor=sensors[18]
+lidSensor=sensors[19]
 # Motor#1, Motor#2
 fans[0].location=Left side
 fans[0].speedText=2000
