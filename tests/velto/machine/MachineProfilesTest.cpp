@@ -1,6 +1,7 @@
 // The fixture machines' profiles after the start-up probe, against tables
-// written from their device trees (data/<machine>.profile), and what later
-// walks over the same tree change.
+// written from their device trees (data/<machine>.profile), the sensors and
+// fans of every machine on the portable's boards, and what later walks over
+// the same tree change.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -85,6 +86,8 @@ class MachineProfilesTest : public ::testing::TestWithParam<const char *> {
   void TearDown() override { testing_support::FreeToolState(); }
 };
 
+class PortableBoardMachinesTest : public MachineProfilesTest {};
+
 TEST_P(MachineProfilesTest, TheProbedProfileIsTheMachinesTable) {
   ASSERT_NO_FATAL_FAILURE(ProbeMachine(GetParam()));
   std::string differences = Differences(ReadTable(GetParam()), ProfileLines());
@@ -93,6 +96,39 @@ TEST_P(MachineProfilesTest, TheProbedProfileIsTheMachinesTable) {
 
 INSTANTIATE_TEST_SUITE_P(FixtureMachines, MachineProfilesTest,
                          ::testing::Values("portable", "desktop", "workstation"));
+
+// Every machine on one of the portable's boards that gets through the probe:
+// the board stays in force, and the machine holds the portable's sensors each
+// once, in tree order, beside the ignored ones (a second character 'Z'), and
+// its two fans.
+TEST_P(PortableBoardMachinesTest, HoldThePortablesSensorsOnceAndItsTwoFans) {
+  ASSERT_NO_FATAL_FAILURE(ProbeMachine(GetParam()));
+  const std::string board = g->boardId;
+  EXPECT_TRUE(board == "Vek-94C1A0E37B25D6F8" || board == "Vek-380789BE") << board;
+  Lines keys, ignored, fans;
+  for (u32 i = 0; i < g->sensorCount; ++i)
+    (g->sensors[i].key[1] == 'Z' ? ignored : keys).push_back(g->sensors[i].key);
+  for (u32 i = 0; i < g->fanCount; ++i) fans.push_back(g->fans[i].location);
+  EXPECT_EQ(keys,
+            (Lines{"TC0P", "TC0D", "TG0P", "TB0T", "TB1T", "TB2T", "Ts0P", "TH0O", "mDTS0", "IC0R",
+                   "ID0R", "B0AC", "VC0C", "VD0R", "PC0C", "PDTR", "ALV0", "MO_X", "MSLD"}));
+  ASSERT_FALSE(ignored.empty());
+  EXPECT_EQ(ignored[0], "IZBL");
+  EXPECT_EQ(fans, (Lines{"Left side", "Right side"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FixtureMachines, PortableBoardMachinesTest,
+                         ::testing::Values("portable", "portable-gateway", "netboot-prefs",
+                                           "no-override", "oversize", "portable-hcu-warning",
+                                           "portable-consumed", "portable-charge-locked",
+                                           "portable-qmax", "portable-negative-ra",
+                                           "portable-deep-test", "portable-no-battery"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                           std::string name = info.param;
+                           for (char &c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
 
 class WorkstationWalksTest : public ::testing::Test {
  protected:
