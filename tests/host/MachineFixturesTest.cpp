@@ -273,9 +273,9 @@ TEST(MachineFixtures, TheWorkstationIsATwoPackageTowerWithALongSerialNumber) {
   for (Device d : Find("HardDrive"))
     untyped += Read(d, "type") == "-" && Read(d, "smart-status") == "-";
   EXPECT_EQ(untyped, 1u);
-  std::vector<Device> fans = Find("Motor");
-  ASSERT_FALSE(fans.empty());
-  for (Device d : fans) EXPECT_NE(Read(d, "location").find('-'), std::string::npos);
+  std::vector<std::string> fans;
+  for (Device d : Find("Motor")) fans.push_back(Read(d, "location"));
+  EXPECT_EQ(fans, (std::vector<std::string>{"CPU-MEM", "IO", "EXHAUST", "PS"}));
 }
 
 TEST(MachineFixtures, TheOversizeMachineFillsEveryBufferAndOverflowsTheDisplays) {

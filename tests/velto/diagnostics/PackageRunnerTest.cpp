@@ -811,6 +811,7 @@ TEST(PackageRunnerMachines, ThePortableRunsEveryAttachedTest) {
   EXPECT_TRUE(pairing.AllPairUp());
 }
 
+// The temperature test's devices come first, TA0P (Sensor#11) among them;
 // IC0R (Sensor#6) is seen again.
 TEST(PackageRunnerMachines, TheDesktopRunsEveryAttachedTest) {
   PairingCases pairing;
@@ -845,6 +846,7 @@ TEST(PackageRunnerMachines, TheDesktopRunsEveryAttachedTest) {
                                                     "Sensor 41 Sensor#2",
                                                     "Sensor 41 Sensor#3",
                                                     "Sensor 41 Sensor#4",
+                                                    "Sensor 41 Sensor#11",
                                                     "Sensor 42 Sensor#5",
                                                     "Sensor 42 Sensor#6",
                                                     "Sensor 42 Sensor#6",
@@ -859,7 +861,8 @@ TEST(PackageRunnerMachines, TheDesktopRunsEveryAttachedTest) {
   EXPECT_TRUE(pairing.AllPairUp());
 }
 
-// TN0D (Sensor#3), whose reading fails, is seen again.
+// TN0D (Sensor#3), whose reading fails, is seen again; the temperature test's
+// devices (Sensor#10 to Sensor#30 among them) come before the power test's.
 TEST(PackageRunnerMachines, TheWorkstationRunsEveryAttachedTest) {
   PairingCases pairing;
   // The optical drive and the unknown one have no drive record: the drive
@@ -912,9 +915,42 @@ TEST(PackageRunnerMachines, TheWorkstationRunsEveryAttachedTest) {
                    "Sensor 41 Sensor#3",
                    "Sensor 41 Sensor#3",
                    "Sensor 41 Sensor#4",
+                   "Sensor 41 Sensor#10",
+                   "Sensor 41 Sensor#11",
+                   "Sensor 41 Sensor#12",
+                   "Sensor 41 Sensor#13",
+                   "Sensor 41 Sensor#14",
+                   "Sensor 41 Sensor#15",
+                   "Sensor 41 Sensor#16",
+                   "Sensor 41 Sensor#17",
+                   "Sensor 41 Sensor#18",
+                   "Sensor 41 Sensor#19",
+                   "Sensor 41 Sensor#20",
+                   "Sensor 41 Sensor#21",
+                   "Sensor 41 Sensor#22",
+                   "Sensor 41 Sensor#23",
+                   "Sensor 41 Sensor#24",
+                   "Sensor 41 Sensor#25",
+                   "Sensor 41 Sensor#26",
+                   "Sensor 41 Sensor#27",
+                   "Sensor 41 Sensor#28",
+                   "Sensor 41 Sensor#29",
+                   "Sensor 41 Sensor#30",
                    "Sensor 42 Sensor#7",
                    "Sensor 42 Sensor#8",
                    "Sensor 42 Sensor#9",
+                   "Sensor 42 Sensor#31",
+                   "Sensor 42 Sensor#32",
+                   "Sensor 42 Sensor#33",
+                   "Sensor 42 Sensor#34",
+                   "Sensor 42 Sensor#35",
+                   "Sensor 42 Sensor#36",
+                   "Sensor 42 Sensor#37",
+                   "Sensor 42 Sensor#38",
+                   "Sensor 42 Sensor#39",
+                   "Sensor 42 Sensor#40",
+                   "Sensor 42 Sensor#41",
+                   "Sensor 42 Sensor#42",
                    "HCU 3 HCU#1",
                    "HCU 1 HCU#1",
                    "HCU 4 HCU#1",
