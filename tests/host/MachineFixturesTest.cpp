@@ -62,8 +62,9 @@ std::string BrandString() {
 }
 
 TEST(MachineFixtures, EveryShippedMachineBootsAndProbes) {
-  for (const char *machine : {"portable", "portable-gateway", "netboot-prefs", "desktop",
-                              "workstation", "no-override", "bof-error", "oversize", "volumes"}) {
+  for (const char *machine :
+       {"portable", "portable-gateway", "netboot-prefs", "portable-unknown-board", "desktop",
+        "desktop-netboot", "workstation", "no-override", "bof-error", "oversize", "volumes"}) {
     SCOPED_TRACE(machine);
     Boot(machine);
     EXPECT_FALSE(Find("*").empty());
@@ -276,6 +277,34 @@ TEST(MachineFixtures, TheWorkstationIsATwoPackageTowerWithALongSerialNumber) {
   std::vector<std::string> fans;
   for (Device d : Find("Motor")) fans.push_back(Read(d, "location"));
   EXPECT_EQ(fans, (std::vector<std::string>{"CPU-MEM", "IO", "EXHAUST", "PS"}));
+}
+
+// The portable's devices on a board no table names.
+TEST(MachineFixtures, TheUnknownBoardPortableIsThePortableOnAnotherBoard) {
+  Boot("portable-unknown-board");
+  EXPECT_EQ(emu::State().machine.name, "portable-unknown-board");
+  EXPECT_EQ(Environment("system-model"), "FolvaneRix9,1");
+  EXPECT_EQ(Environment("system-id"), "Vek-0123ABCD");
+  EXPECT_EQ(T()->IsNetworkBoot(), 0u);
+  EXPECT_EQ(Find("Sensor").size(), 21u);
+  EXPECT_EQ(Find("Sensor; location:ALV0").size(), 2u);
+  EXPECT_EQ(Find("Motor").size(), 2u);
+}
+
+// The desktop started from the network by a gateway: its test definitions
+// come from the boot server; its own override version stays.
+TEST(MachineFixtures, TheNetbootDesktopIsTheDesktopStartedFromTheNetwork) {
+  Boot("desktop-netboot");
+  EXPECT_EQ(emu::State().machine.name, "desktop-netboot");
+  EXPECT_EQ(T()->IsNetworkBoot(), 1u);
+  EXPECT_EQ(Environment("system-id"), "Vek-2B7D4F61A08C3E95");
+  EXPECT_EQ(Environment("gateway-launch"), "1");
+  EXPECT_EQ(OverrideVersion(), "XYZ");
+  char definitions[4096];
+  EXPECT_EQ(T()->ReadBootServerFile("Velto_4.tdf", definitions, sizeof definitions),
+            emu::fs::file_size(emu::fs::path(VEK_SOURCE_DIR) /
+                               "machines/desktop-netboot/server/Velto_4.tdf"));
+  EXPECT_EQ(Find("Sensor; location:TA0P").size(), 1u);
 }
 
 TEST(MachineFixtures, TheOversizeMachineFillsEveryBufferAndOverflowsTheDisplays) {

@@ -658,7 +658,8 @@ TEST_F(ConfigTest, RuntimeFilesMissingOrTooLongIsLeftAlone) {
 }
 
 // The shipped configuration and key files, put where the bundle keeps them:
-// every fixture machine has its own entry, any other machine the "*" line.
+// every fixture machine has its own entry, any other machine (the portable on
+// a board no table names among them) the "*" line, which only Pexa matches.
 TEST_F(ConfigTest, TheShippedConfigurationCoversTheFixtureMachines) {
   const emu::fs::path shipped = emu::fs::path(VEK_SOURCE_DIR) / "Resources/Pexa/Configs";
   for (const auto &file : emu::fs::directory_iterator(shipped)) {
@@ -701,6 +702,15 @@ TEST_F(ConfigTest, TheShippedConfigurationCoversTheFixtureMachines) {
     if (!emu::fs::exists(machine.path() / "machine.json")) continue;
     SetBoard(emu::LoadMachine(machine.path()).fixture["boardId"].get<std::string>());
     SCOPED_TRACE(g->boardId);
+    if (machine.path().filename() == "portable-unknown-board") {
+#if TOOL_PEXA
+      EXPECT_EQ(ValidateVekModel(), 0);
+      EXPECT_EQ(gParsingGlobals->selectedConfig, 3);
+#else
+      EXPECT_EQ(ValidateVekModel(), 100);
+#endif
+      continue;
+    }
     EXPECT_EQ(ValidateVekModel(), 0);
     EXPECT_STRNE(gParsingGlobals->machineNames[gParsingGlobals->selectedConfig], "*");
   }
