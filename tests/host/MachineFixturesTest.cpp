@@ -393,7 +393,7 @@ TEST(MachineFixtures, BetweenThemTheMachinesMeetEverySensorFilingBranch) {
     std::string key, reading;
   };
   std::vector<Sensor> sensors;
-  for (const char *machine : {"portable", "desktop", "workstation"}) {
+  for (const char *machine : {"portable", "desktop", "workstation", "portable-battery-current"}) {
     Boot(machine);
     for (Device d : Find("Sensor")) sensors.push_back({Read(d, "location"), Read(d, "reading")});
   }

@@ -31,7 +31,7 @@ constexpr KeyList List(const Key (&keys)[N]) {
 // ---- Sensor lists
 
 // Workstations
-constexpr Key kTarNex5LateSensors[] = {
+constexpr Key kTarNex5NewerSensors[] = {
     "TC0D", "TN0D", "TH0o", "PC0C", "IC0C", "VC0C", "TA0P", "TCAH", "TCAD", "TCBH",
     "TCBD", "TM0P", "TM1P", "TM2P", "TM3P", "TM8P", "TM9P", "TMAP", "TN0H", "TN0C",
     "TN0P", "TH1P", "TH2P", "TH3P", "Tp0C", "Tp1C", "Tp0P", "ICAC", "ICBC", "IC1C",
@@ -145,19 +145,19 @@ constexpr Key kServerOnlySensors[] = {
 
 // Professional portables
 constexpr Key kFolvaneR9Sensors[] = {"TC0P", "TC0D",  "TG0P", "TB0T", "TB1T", "TB2T", "Ts0P",
-                                     "TH0O", "mDTS0", "IC0R", "ID0R", "B0AC", "VC0C", "VD0R",
+                                     "TH0O", "mDTS0", "IC0R", "ID0R", "IB0R", "VC0C", "VD0R",
                                      "PC0C", "PDTR",  "ALV0", "MO_X", "MSLD"};
 constexpr Key kFolvaneR7Sensors[] = {
     "TC0P", "TC0D", "TC0H", "TC0c", "TG0D", "TG0H", "TG0T", "TB0T", "TB1T", "TB3T", "Ts0P", "Th1H",
     "Th2H", "TCHP", "IC0C", "ID0R", "IC0R", "IG0C", "IBLC", "IHDC", "IODC", "IR0C", "IS1C", "IHSC",
-    "IM1C", "IG1C", "IO5R", "IG3C", "IR1C", "VC0C", "VC0R", "VC1C", "VBLC", "VS8C", "PCPT", "B0AC"};
+    "IM1C", "IG1C", "IO5R", "IG3C", "IR1C", "VC0C", "VC0R", "VC1C", "VBLC", "VS8C", "PCPT", "IB0R"};
 constexpr Key kP73eSensors[] = {
     "TC0P", "TC0H", "TC0c", "TG0P", "TG0H", "TB0T", "TB3T", "TH0P", "TH0B", "TN0D", "TN0P", "TI1P",
     "TCSA", "TCPD", "IC1C", "IB0R", "IN0C", "IM0C", "IO0R", "IG0c", "IS1C", "IPB1", "IHSC", "IG1C",
     "IG2C", "VC0C", "VBLC", "VODC", "VS7C", "VG1C", "VC0r", "PC0R", "PN0C", "PB1R"};
 constexpr Key kP71eSensors[] = {"TC0P", "TC0D", "TC0c", "TB0T", "TB1T", "TB2T", "Ts0P",
                                 "TN0D", "TM0P", "TG0M", "ID0R", "IB0R", "IR3C", "VC0C",
-                                "VH0R", "MO_X", "MSLD", "B0AC", "ALSL"};
+                                "VH0R", "MO_X", "MSLD", "IPBR", "ALSL"};
 constexpr Key kFolvaneR7LargeSensors[] = {
     "TC0P", "TC0D", "TC0c", "TB0T", "TB1T", "TB2T", "TH0P", "TM0P", "TW0P", "Th1H", "Th2H",
     "TG0M", "ID0R", "IB0R", "IN0C", "IM0C", "IH0C", "IS1C", "IPB1", "IO5R", "VC0C", "VC0R",
@@ -206,7 +206,7 @@ constexpr Key kFolvaneRix3Sensors[] = {
 constexpr Key kFolvane5Sensors[] = {"TC0P", "TB0T", "TB1T", "TB2T", "TB3T", "TN0D", "TN0P",
                                     "TW0P", "TH0B", "TCHP", "IC0C", "ID0R", "IB0R", "IN0C",
                                     "IBLC", "IM1C", "ISBC", "VC0C", "VM0R", "VP0r", "VP1R",
-                                    "PBLC", "PP0R", "MO_X", "MSLD", "MSC2", "B0AC", "ALSL"};
+                                    "PBLC", "PP0R", "MO_X", "MSLD", "MSC2", "IPBR", "ALSL"};
 constexpr Key kFolvane1Sensors[] = {"TC0P", "TC0D", "TC0H", "TG0P", "TB0T", "TB1T", "TB2T",
                                     "TP0P", "TC0c", "IC0C", "ID0R", "IO0R", "IM1C", "VC0C",
                                     "VC1C", "PCPG", "PCPT", "MO_X", "MSLD", "ALSL"};
@@ -214,7 +214,7 @@ constexpr Key kFolvane2Sensors[] = {"TC0P", "TC0D", "TG0P", "TB0T", "TB1T", "TB2
                                     "ID0R", "IBLC", "IM1C", "VC0C", "MO_X", "MSLD", "ALSL"};
 constexpr Key kFolvane3Sensors[] = {"TC0D", "TC0H", "TG0P", "TB0T", "TB1T", "TB2T", "TN0D",
                                     "TN0P", "TM0P", "TP0P", "ID0R", "IPBR", "IBLC", "IPB1",
-                                    "IM1C", "ID1r", "VC0C", "VC0R", "B0AC"};
+                                    "IM1C", "ID1r", "VC0C", "VC0R", "IB0R"};
 constexpr Key kFolvane4Sensors[] = {"TC0H", "TG0P", "TB0T", "TB1T", "TB2T", "TB3T", "TN0D",
                                     "TN0P", "IC0C", "ID0R", "IPBR", "IM0C", "IHDC", "ISBC",
                                     "ID1r", "VC0C", "VP0R", "VC1C", "VC0c", "VD0r", "PC0R",
@@ -222,11 +222,11 @@ constexpr Key kFolvane4Sensors[] = {"TC0H", "TG0P", "TB0T", "TB1T", "TB2T", "TB3
 constexpr Key kFolvane6Sensors[] = {"TC0H", "TB0T", "TB2T", "TB3T", "Ts0P", "TH0P", "TN0D",
                                     "TN0P", "TW0P", "TL0P", "TP0P", "TC0c", "TH0B", "IC0C",
                                     "ID0R", "IO0R", "IM1C", "IR0C", "VC0C", "VP0R", "VM0R",
-                                    "VC0c", "VG0C", "PC0C", "PCPG", "MSC0", "MSC2", "B0AC"};
+                                    "VC0c", "VG0C", "PC0C", "PCPG", "MSC0", "MSC2", "IB0R"};
 constexpr Key kFolvane7Sensors[] = {"TC0P", "TC0D", "TG0P", "TB0T", "TB1T", "TB2T", "Ts0P",
                                     "TN0D", "TN0P", "TW0P", "TCHP", "IC0C", "IC0R", "IB0R",
                                     "IO0R", "IR0C", "VC0C", "VC0R", "VD0R", "VC1C", "VBLC",
-                                    "VP0r", "VD0r", "PP0R", "MO_X", "MSLD", "B0AC", "ALSL"};
+                                    "VP0r", "VD0r", "PP0R", "MO_X", "MSLD", "IPBR", "ALSL"};
 constexpr Key kFolvane7LateSensors[] = {"TC0P", "TC0H", "TB0T", "TB1T", "TH0P", "TN0D", "TN0P",
                                         "TH0B", "IC0C", "IPB1", "IM1C", "ISBC", "ID1r", "VC0C",
                                         "VM0R", "PP0R", "PB1R", "MSC0", "MSC1"};
@@ -327,8 +327,8 @@ struct BoardGroup {
 // adjustment.
 constexpr BoardGroup kBoardGroups[] = {
     // Workstations
-    {.boards = {kBoardTarNex5_1Late},
-     .sensors = List(kTarNex5LateSensors),
+    {.boards = {kBoardTarNex5_1Newer},
+     .sensors = List(kTarNex5NewerSensors),
      .fans = List(kRiserWorkstationFans),
      .optionalHook = Q22_CheckForOptionalSensors},
     {.boards = {kBoardTarNex3_1, kBoardTarNex4_1, kBoardTarNex5_1, kBoardTarNex6_1,
@@ -338,7 +338,7 @@ constexpr BoardGroup kBoardGroups[] = {
      .skipHook = wq8_SkipSensors,
      .optionalHook = wq8_CheckForOptionalSensors,
      .adjustment = kSecondProcessor},
-    {.boards = {kBoardWorkstation3, kBoardTarNex5_1Newer},
+    {.boards = {kBoardWorkstation3, kBoardTarNex5_1Late},
      .sensors = List(kTarNexRiserSensors),
      .fans = List(kRiserWorkstationFans),
      .optionalHook = Q47_CheckForOptionalSensors},

@@ -141,7 +141,7 @@ TEST_F(SensorConfigurationsTest, TheFixtureGroupsExpectTheirSensorsAndFans) {
       {"portable",
        {"Vek-94C1A0E37B25D6F8", "Vek-380789BE"},
        {"TC0P", "TC0D", "TG0P", "TB0T", "TB1T", "TB2T", "Ts0P", "TH0O", "mDTS0", "IC0R", "ID0R",
-        "B0AC", "VC0C", "VD0R", "PC0C", "PDTR", "ALV0", "MO_X", "MSLD"},
+        "IB0R", "VC0C", "VD0R", "PC0C", "PDTR", "ALV0", "MO_X", "MSLD"},
        {"Left side", "Right side"},
        nullptr},
       {"desktop",
@@ -150,7 +150,7 @@ TEST_F(SensorConfigurationsTest, TheFixtureGroupsExpectTheirSensorsAndFans) {
        {"ODD", "HDD", "CPU"},
        nullptr},
       {"workstation",
-       {"Vek-E51C9A3D7F0B2468"},
+       {"Vek-2A2BED27A584D21B"},
        {"TC0D", "TN0D", "TH0o", "PC0C", "IC0C", "VC0C", "TA0P", "TCAH", "TCAD", "TCBH",
         "TCBD", "TM0P", "TM1P", "TM2P", "TM3P", "TM8P", "TM9P", "TMAP", "TN0H", "TN0C",
         "TN0P", "TH1P", "TH2P", "TH3P", "Tp0C", "Tp1C", "Tp0P", "ICAC", "ICBC", "IC1C",
@@ -278,7 +278,7 @@ TEST_F(SensorConfigurationsTest, HooksStandOnTheirConfigurations) {
       {"Vek-D142880E", 1, TCXr_SkipSensors, nullptr, 0},
       {"Vek-3F1A8C52", 2, P80T_SkipSensors, nullptr, 0},
       {"Vek-4496E0ED7AFCEAA8", 2, nullptr, Q47_CheckForOptionalSensors, 8},
-      {"Vek-E51C9A3D7F0B2468", 1, nullptr, Q22_CheckForOptionalSensors, 8},
+      {"Vek-2A2BED27A584D21B", 1, nullptr, Q22_CheckForOptionalSensors, 8},
       {"Vek-4D6B8F03", 2, nullptr, wq66_CheckForOptionalSensors, 9},
       {"Vek-A84BBA07931DB925", 1, nullptr, Zv5_CheckForOptionalSensors, 5},
       {"Vek-F7721CBA8D73A3CE", 1, nullptr, Zv9_CheckForOptionalSensors, 4},
@@ -409,9 +409,9 @@ TEST_F(SensorConfigurationsTest, TheSensorListsMeetTheirFigures) {
   EXPECT_EQ(byLetter['I'].size(), 83u);
   EXPECT_EQ(byLetter['V'].size(), 63u);
   EXPECT_EQ(byLetter['P'].size(), 14u);
-  // The special and other keys, with the portable group's battery current.
+  // The special and other keys.
   EXPECT_EQ(others, (std::set<std::string>{"ALSL", "ALV0", "MO_X", "MSLD", "MSC0", "MSC1", "MSC2",
-                                           "MSC3", "mDTS0", "B0AC"}));
+                                           "MSC3", "mDTS0"}));
   // The six commonest; every other key is in fewer configurations.
   const std::map<std::string, u32> commonest = {{"VC0C", 80}, {"TC0P", 68}, {"IC0C", 66},
                                                 {"ID0R", 62}, {"TC0D", 58}, {"ALSL", 53}};

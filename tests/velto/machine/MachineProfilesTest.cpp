@@ -111,7 +111,7 @@ TEST_P(PortableBoardMachinesTest, HoldThePortablesSensorsOnceAndItsTwoFans) {
   for (u32 i = 0; i < g->fanCount; ++i) fans.push_back(g->fans[i].location);
   EXPECT_EQ(keys,
             (Lines{"TC0P", "TC0D", "TG0P", "TB0T", "TB1T", "TB2T", "Ts0P", "TH0O", "mDTS0", "IC0R",
-                   "ID0R", "B0AC", "VC0C", "VD0R", "PC0C", "PDTR", "ALV0", "MO_X", "MSLD"}));
+                   "ID0R", "IB0R", "VC0C", "VD0R", "PC0C", "PDTR", "ALV0", "MO_X", "MSLD"}));
   ASSERT_FALSE(ignored.empty());
   EXPECT_EQ(ignored[0], "IZBL");
   EXPECT_EQ(fans, (Lines{"Left side", "Right side"}));

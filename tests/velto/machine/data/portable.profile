@@ -292,15 +292,15 @@ sensors[10].node=Sensor#11
 sensors[10].testStatus=-1
 sensors[10].failureCode=0
 sensors[10].accounted=0
-# Sensor#12 B0AC: a current sensor
-sensors[11].key=B0AC
+# Sensor#12 IB0R
+sensors[11].key=IB0R
 sensors[11].valueText=2.15
 sensors[11].failedValueText=
 sensors[11].highLimitText=8
 sensors[11].lowLimitText=-8
 sensors[11].typeText=Current
-sensors[11].description=Current (B0AC) -- Battery 0 Average
-sensors[11].hwListId=112
+sensors[11].description=Current (IB0R) -- Battery 0 Rail
+sensors[11].hwListId=397
 sensors[11].node=Sensor#12
 sensors[11].testStatus=-1
 sensors[11].failureCode=0
