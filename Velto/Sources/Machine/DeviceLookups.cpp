@@ -33,15 +33,6 @@ u8 BeginsWith(const char *text, const char *prefix, u64 length) {
   return gCoreFunction->CompareStringsN(text, prefix, length) == 0;
 }
 
-// Appends record to a kind list; a full list passes it over.
-void AppendToKind(SensorRecord **list, u32 *count, SensorRecord *record, const char *kind) {
-  if (*count >= kMaxSensorsPerKind) {
-    gCoreFunction->DebugPrint("Too many %s sensors: %s passed over\n", kind, record->key);
-    return;
-  }
-  list[(*count)++] = record;
-}
-
 u8 ListHolds(SensorRecord *const *list, u32 count, const SensorRecord *record) {
   for (u32 i = 0; i < count; ++i)
     if (list[i] == record) return 1;
@@ -130,23 +121,33 @@ void FillInDescriptionLists() {
   ShiftEccSlots();
 }
 
+void AppendToKind(SensorRecord **list, u32 *count, u32 capacity, SensorRecord *record,
+                  const char *kind) {
+  if (*count >= capacity) {
+    gCoreFunction->DebugPrint("Too many %s sensors: %s passed over\n", kind, record->key);
+    return;
+  }
+  list[(*count)++] = record;
+}
+
 void AddSensorLoc(SensorRecord *record) {
   const char *key = record->key;
   if (key[0] && key[1] == 'Z') {
-    AppendToKind(g->ignoredSensors, &g->ignoredSensorCount, record, "ignored");
+    AppendToKind(g->ignoredSensors, &g->ignoredSensorCount, kMaxSensorsPerKind, record, "ignored");
   } else if (key[0] == 'P') {
-    AppendToKind(g->powerSensors, &g->powerSensorCount, record, "power");
+    AppendToKind(g->powerSensors, &g->powerSensorCount, kMaxSensorsPerKind, record, "power");
   } else if (key[0] == 'I') {
-    AppendToKind(g->currentSensors, &g->currentSensorCount, record, "current");
+    AppendToKind(g->currentSensors, &g->currentSensorCount, kMaxSensorsPerKind, record, "current");
   } else if (key[0] == 'V') {
-    AppendToKind(g->voltageSensors, &g->voltageSensorCount, record, "voltage");
+    AppendToKind(g->voltageSensors, &g->voltageSensorCount, kMaxSensorsPerKind, record, "voltage");
   } else if (key[0] == 'T') {
     if (BeginsWith(key, "TH0O", 4) || BeginsWith(key, "TH0o", 4))
-      AppendToKind(g->miscSensors, &g->miscSensorCount, record, "misc");
+      AppendToKind(g->miscSensors, &g->miscSensorCount, kMaxSensorsPerKind, record, "misc");
     else
-      AppendToKind(g->temperatureSensors, &g->temperatureSensorCount, record, "temperature");
+      AppendToKind(g->temperatureSensors, &g->temperatureSensorCount, kMaxSensorsPerKind, record,
+                   "temperature");
   } else if (Same(key, "B0AC")) {
-    AppendToKind(g->currentSensors, &g->currentSensorCount, record, "current");
+    AppendToKind(g->currentSensors, &g->currentSensorCount, kMaxSensorsPerKind, record, "current");
   } else if (Same(key, "ALSL") || Same(key, "ALV0")) {
     g->alsSensor = record;
   } else if (Same(key, "MO_X")) {
@@ -154,9 +155,10 @@ void AddSensorLoc(SensorRecord *record) {
   } else if (Same(key, "MSLD")) {
     g->lidSensor = record;
   } else if (BeginsWith(key, "mDTS0", 5)) {
-    AppendToKind(g->temperatureSensors, &g->temperatureSensorCount, record, "temperature");
+    AppendToKind(g->temperatureSensors, &g->temperatureSensorCount, kMaxSensorsPerKind, record,
+                 "temperature");
   } else {
-    AppendToKind(g->miscSensors, &g->miscSensorCount, record, "misc");
+    AppendToKind(g->miscSensors, &g->miscSensorCount, kMaxSensorsPerKind, record, "misc");
   }
 }
 

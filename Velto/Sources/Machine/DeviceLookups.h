@@ -35,6 +35,11 @@ Record *FindOwner(Record *records, u32 count, u32 capacity, Device node) {
 // graphics record its hardware-description text and list index.
 void FillInDescriptionLists();
 
+// Appends record to a kind list of capacity entries; a full list passes it
+// over with a console line naming the kind and the key.
+void AppendToKind(SensorRecord **list, u32 *count, u32 capacity, SensorRecord *record,
+                  const char *kind);
+
 // Files a sensor record into the kind list its key names; a full list passes
 // the record over with a console line.
 void AddSensorLoc(SensorRecord *record);
