@@ -42,11 +42,18 @@ void DoOrlimUSBTests(i32 *, i32 *) {}
 void DoOpticalDriveTests(i32 *, i32 *) {}
 void DoEthernetTests(i32 *, i32 *) {}
 void DoHardDriveTests(i32 *, i32 *) {}
-void DoFanMotorTests(i32 *, i32 *) {}
 void DoGPUTests(i32 *, i32 *) {}
-void DoSensorTests(i32 *, i32 *) {}
 void DoProcessorTests(i32 *, i32 *) {}
 void DoMemoryTests(i32 *, i32 *) {}
+
+// Until the sensor and fan drivers: the existence checks alone, with no
+// report and no picture.
+void DoSensorTests(i32 *, i32 *) {
+  g->sensorRowTotal = g->sensorCount;
+  DoSensorExistenceCheck();
+}
+
+void DoFanMotorTests(i32 *, i32 *) { DoFanExistenceCheck(); }
 
 // Until the battery driver: on a portable, the "Battery Test" start and the
 // battery verdict, which closes it; no picture, no adapter check.
@@ -70,25 +77,6 @@ i32 IsLatchet2() {
     return 0;
   return 1;
 }
-
-// The hooks of the expected sensor configurations (SensorChecks.h) account
-// for nothing and append nothing.
-i32 wq4_SkipSensors(i32 *) { return 0; }
-i32 wq7_SkipSensors(i32 *) { return 0; }
-i32 wq91g_SkipSensors(i32 *) { return 0; }
-i32 wq33_SkipSensors(i32 *) { return 0; }
-i32 Zv3_SkipSensors(i32 *) { return 0; }
-i32 TCXr_SkipSensors(i32 *) { return 0; }
-i32 P80T_SkipSensors(i32 *) { return 0; }
-i32 wq8_SkipSensors(i32 *) { return 0; }
-i32 Zv5_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
-i32 Zv9_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
-i32 P18_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
-i32 P19_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
-i32 wq8_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
-i32 wq66_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
-i32 Q22_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
-i32 Q47_CheckForOptionalSensors(ModelCheckConfig *, i32 *, i32 *) { return 0; }
 
 // ---- Configuration display.
 // A window of the first size, centred, with its small picture, the two
