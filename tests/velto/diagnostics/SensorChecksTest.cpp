@@ -32,13 +32,13 @@ struct Machine {
 constexpr Machine kPortable = {"FolvaneRix9,1", "Vek-94C1A0E37B25D6F8"};
 constexpr Machine kPortableQMax = {"FolvaneRix9,1", "Vek-380789BE"};
 constexpr Machine kDesktop = {"Kova14,2", "Vek-2B7D4F61A08C3E95"};
-constexpr Machine kWorkstation = {"TarNex5,1", "Vek-E51C9A3D7F0B2468"};
+constexpr Machine kWorkstation = {"TarNex5,1", "Vek-2A2BED27A584D21B"};
 constexpr Machine kFiveBoards = {"TarNex6,1", "Vek-3C5E7A9B1D2F4A6C"};
 constexpr Machine kUnknownBoard = {"FolvaneRix9,1", "Vek-0123ABCD"};
 
 // The expected sensors and fans of the groups.
 const Lines kPortableSensors = {"TC0P", "TC0D",  "TG0P", "TB0T", "TB1T", "TB2T", "Ts0P",
-                                "TH0O", "mDTS0", "IC0R", "ID0R", "B0AC", "VC0C", "VD0R",
+                                "TH0O", "mDTS0", "IC0R", "ID0R", "IB0R", "VC0C", "VD0R",
                                 "PC0C", "PDTR",  "ALV0", "MO_X", "MSLD"};
 const Lines kPortableFans = {"Left side", "Right side"};
 const Lines kDesktopSensors = {"TC0P", "TG0D", "TH0P", "TL0P", "TA0P",
