@@ -18,20 +18,13 @@ using e2e::Json;
 using e2e::TeskRun;
 using Lines = std::vector<std::string>;
 
-Lines Columns(const std::string &line) {
-  Lines columns;
-  std::stringstream in(line);
-  for (std::string column; std::getline(in, column, '\t');) columns.push_back(column);
-  return columns;
-}
-
 // The "Battery" package's start and RESULT lines: "start <test key>", or
 // "<verdict> <test name> <code>" with " | <message>" and " | <detail>".
 Lines BatteryLines(const std::string &log) {
   Lines lines;
   std::istringstream in(log);
   for (std::string line; std::getline(in, line);) {
-    const Lines c = Columns(line);
+    const Lines c = testing_support::TabColumns(line);
     if (c.size() < 13 || c[1] != "Battery") continue;
     if (c[0] == "DATA" && c[5] == "Start_Ts_Local") {
       lines.push_back("start " + c[4]);

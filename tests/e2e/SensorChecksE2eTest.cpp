@@ -9,19 +9,13 @@
 
 #include "E2eSupport.h"
 #include "GatewaydProcess.h"
+#include "ToolTestSupport.h"
 
 namespace {
 
 using e2e::Json;
 using e2e::TeskRun;
 using Lines = std::vector<std::string>;
-
-Lines Columns(const std::string &line) {
-  Lines columns;
-  std::stringstream in(line);
-  for (std::string column; std::getline(in, column, '\t');) columns.push_back(column);
-  return columns;
-}
 
 bool IsCheckText(const std::string &line) {
   for (const char *start :
@@ -40,7 +34,7 @@ LogLines CheckLines(const std::string &log) {
   LogLines lines;
   std::istringstream in(log);
   for (std::string line; std::getline(in, line);) {
-    const Lines c = Columns(line);
+    const Lines c = testing_support::TabColumns(line);
     if (c.size() > 6 && c[0] == "DATA" && c[1] == "Sensor" && c[3] == "MLB" &&
         c[5] == "Unit_String" && (c[6] == "Missing" || c[6] == "Unexpected"))
       lines.data.push_back(c[4] + " " + c[6]);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "HardwareDescriptionList.h"
+#include "HwListKeyTable.h"
 #include "SensorChecks.h"
 #include "ToolTestSupport.h"
 
@@ -49,25 +50,6 @@ const ModelCheckConfig *ConfigOf(const ModelCheckConfig *table, const std::strin
     for (u32 b = 0; b < table[i].boardIdCount; ++b)
       if (board == table[i].boardIds[b]) return &table[i];
   return nullptr;
-}
-
-// Key of every index as the hardware-description list's key table gives it,
-// board-only keys included.
-std::vector<std::string> LoadKeyTable() {
-  std::ifstream in(std::string(VEK_SOURCE_DIR) + "/tests/velto/machine/HwListKeys.txt");
-  std::vector<std::string> keys(kHwListEntryCount);
-  std::regex row(R"re(^(\d+)-(\d+) \| (.*)$)re");
-  std::regex item(R"re(\("([^"]*)"\)|"([^"]*)"|\(empty\))re");
-  std::string line;
-  while (std::getline(in, line)) {
-    std::smatch m;
-    if (line.empty() || line[0] == '#' || !std::regex_match(line, m, row)) continue;
-    u32 index = u32(std::stoul(m[1]));
-    std::string rest = m[3];
-    for (std::sregex_iterator it(rest.begin(), rest.end(), item), end; it != end; ++it, ++index)
-      keys.at(index) = (*it)[1].matched ? (*it)[1] : (*it)[2];
-  }
-  return keys;
 }
 
 // Board identifiers the fixture machines carry.
@@ -107,11 +89,11 @@ class SensorConfigurationsTest : public ::testing::Test {
   Keys TextsOf(const ModelCheckConfig &config) const {
     Keys keys;
     for (u32 i = 0; i < config.expectedCount; ++i)
-      keys.push_back(keyTable[config.items[i].hwListId]);
+      keys.push_back(keyTable[config.items[i].hwListId].key);
     return keys;
   }
 
-  const std::vector<std::string> keyTable = LoadKeyTable();
+  const std::vector<testing_support::ExpectedKey> keyTable = testing_support::LoadKeyTable();
   ModelCheckConfig *sensors = nullptr;
   ModelCheckConfig *fans = nullptr;
 };
@@ -587,8 +569,8 @@ TEST_F(SensorConfigurationsTest, EveryEntryNamesItsKeyOnEveryBoardOfItsGroup) {
         i32 id = config.items[i].hwListId;
         ASSERT_GE(id, 0);
         ASSERT_LT(u32(id), kHwListEntryCount);
-        EXPECT_FALSE(keyTable[id].empty()) << id;
-        EXPECT_EQ(g->hwList[id].key, keyTable[id]) << "entry " << i;
+        EXPECT_FALSE(keyTable[id].key.empty()) << id;
+        EXPECT_EQ(g->hwList[id].key, keyTable[id].key) << "entry " << i;
       }
     }
   }
