@@ -156,6 +156,7 @@ struct VeltoStateFields {
   u8 logicBoardTest9Run;  // the logic-board test 9 was run
   u8 logicBoardTest9Passed;
   u8 sensorFailuresShown;  // the sensor picture also keeps a green variant
+  u32 widestSensorName;    // pixels of the widest place part of a shown sensor's description
 
   // ---- Diagnostic tests: the sensor and fan existence check
   // Missing sensors by the first letter of their key: T, V, I, P, any other.
