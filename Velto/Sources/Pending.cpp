@@ -9,7 +9,6 @@
 #include "DeviceLookups.h"
 #include "ModelTables.h"
 #include "ModuleTests.h"
-#include "SensorChecks.h"
 #include "TdfRecords.h"
 #include "TestResults.h"
 #include "TextFields.h"
@@ -45,15 +44,6 @@ void DoHardDriveTests(i32 *, i32 *) {}
 void DoGPUTests(i32 *, i32 *) {}
 void DoProcessorTests(i32 *, i32 *) {}
 void DoMemoryTests(i32 *, i32 *) {}
-
-// Until the sensor and fan drivers: the existence checks alone, with no
-// report and no picture.
-void DoSensorTests(i32 *, i32 *) {
-  g->sensorRowTotal = g->sensorCount;
-  DoSensorExistenceCheck();
-}
-
-void DoFanMotorTests(i32 *, i32 *) { DoFanExistenceCheck(); }
 
 // Until the battery driver: on a portable, the "Battery Test" start and the
 // battery verdict, which closes it; no picture, no adapter check.

@@ -9,8 +9,8 @@
 
 // Diagnostic tests.
 void GetPowerHistory();
-// The module drivers after the logic board's, in their order; each takes the
-// shared icon cursor.
+// The module drivers after the logic board's, in their order, but for the
+// fan and sensor drivers; each takes the shared icon cursor.
 void DoSDCardTests(i32 *x, i32 *y);
 void DoBluetoothTests(i32 *x, i32 *y);
 void DoNimbetTests(i32 *x, i32 *y);
@@ -21,9 +21,7 @@ void DoOpticalDriveTests(i32 *x, i32 *y);
 void DoEthernetTests(i32 *x, i32 *y);
 void DoBatteryTests(i32 *x, i32 *y);
 void DoHardDriveTests(i32 *x, i32 *y);
-void DoFanMotorTests(i32 *x, i32 *y);
 void DoGPUTests(i32 *x, i32 *y);
-void DoSensorTests(i32 *x, i32 *y);
 void DoProcessorTests(i32 *x, i32 *y);
 void DoMemoryTests(i32 *x, i32 *y);
 // Adapter connector generation.

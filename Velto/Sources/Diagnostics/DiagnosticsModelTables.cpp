@@ -106,6 +106,10 @@ constexpr const char *kSdBoardTolerantList[] = {
     capability_boards::kBoardFolvane8_1, capability_boards::kBoardFolvaneLum6_1};
 // The tower with the tallest sensor window.
 constexpr const char *kSensorWindowLowList[] = {kBoardTarNex6_1};
+// The towers from the TarNex3,1 on, but for the TarNex5,1's boards.
+constexpr const char *kLightSensorCheckList[] = {kBoardTarNex3_1, kBoardTarNex4_1, kBoardTarNex6_1,
+                                                 capability_boards::kBoardTarNex6_2,
+                                                 capability_boards::kBoardTarNex7_1};
 
 // The later light portables and the FolvaneRix10,1.
 constexpr const char *kDesignCycles300To500List[] = {
@@ -200,6 +204,7 @@ const BoardList kThinPortableModuleBoards = SizedBoards<2>(kThinPortableModuleLi
 
 const BoardList kSdBoardTolerantBoards = SizedBoards<6>(kSdBoardTolerantList);
 const BoardList kSensorWindowLowBoards = SizedBoards<1>(kSensorWindowLowList);
+const BoardList kLightSensorCheckBoards = SizedBoards<5>(kLightSensorCheckList);
 
 const BoardList kDesignCycles300To500Boards = SizedBoards<6>(kDesignCycles300To500List);
 const BoardList kDesignCycles300Boards = SizedBoards<16>(kDesignCycles300List);

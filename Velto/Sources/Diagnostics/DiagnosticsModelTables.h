@@ -49,6 +49,9 @@ extern const BoardList kThinPortableModuleBoards;
 extern const BoardList kSdBoardTolerantBoards;
 // The board whose sensor window stands 50 lower, its OK button 10 higher.
 extern const BoardList kSensorWindowLowBoards;
+// Boards outside the "Kova" and "Folvane" families whose ambient-light
+// sensor is checked for a stuck reading, like those families' (5 boards).
+extern const BoardList kLightSensorCheckBoards;
 
 // ---- Battery values
 

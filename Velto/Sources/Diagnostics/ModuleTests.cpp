@@ -14,6 +14,7 @@
 #include "PackageRunner.h"
 #include "PackageTable.h"
 #include "Pending.h"
+#include "SensorFanDrivers.h"
 #include "TestResults.h"
 #include "TextFields.h"
 #include "UnitHelpers.h"

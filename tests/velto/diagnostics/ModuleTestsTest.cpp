@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -424,10 +425,11 @@ TEST_F(ModuleTestsTest, TheFirstPictureStandsWhereTheIconSizeSays) {
 
 // The host runs every test while testingState is 1; it is 0 again before
 // the OK buttons. The logic-board window gets a new OK button beside the one
-// it had; the sensor picture, which no driver loads yet, gets none.
+// it had; the sensor window's first button is hidden and replaced.
 TEST_F(ModuleTestsTest, TheDriversRunInTheTestingStateAndTheButtonsFollow) {
   Boot(kPlainBoard, {});
   const ModulePictureRecord &board = g->modulePictures[ePict_LogicBoard];
+  const ModulePictureRecord &sensor = g->modulePictures[ePict_Sensor];
   NoteTheStateDuringRuns();
   RunVelto_Tests();
   testing_support::UseEmulatorHost();
@@ -435,17 +437,24 @@ TEST_F(ModuleTestsTest, TheDriversRunInTheTestingStateAndTheButtonsFollow) {
   EXPECT_FALSE(gStatesDuringRuns.empty());
   EXPECT_EQ(gStatesDuringRuns, std::vector<i32>(gStatesDuringRuns.size(), 1));
   EXPECT_EQ(g->testingState, 0);
-  // The driver's window made its own button first; the new one stands in its place.
+  // The driver's window made its own button first; the new one stands in its
+  // place. A button stands in its ring, the ring in the window.
+  std::map<Control, Control> parents;
   std::vector<Control> buttons;
-  for (const Json &event : testing_support::JournalOf("gui.create"))
-    if (event["kind"] == "BTTN" && event["text"] == "OK") buttons.push_back(event["control"]);
+  for (const Json &event : testing_support::JournalOf("gui.create")) {
+    parents[event["control"]] = event["parent"];
+    if (event["kind"] == "BTTN" && event["text"] == "OK" &&
+        parents[event["parent"]] == board.detailWindow)
+      buttons.push_back(event["control"]);
+  }
   ASSERT_EQ(buttons.size(), 2u);
   EXPECT_EQ(board.closeButton, buttons[1]);
   for (const Json &event : testing_support::JournalOf("gui.hide"))
     EXPECT_NE(event["control"], buttons[0]) << "the first button is left as it was";
   EXPECT_EQ(ViewOf(board.closeButtonRing).parent, board.detailWindow);
-  EXPECT_EQ(g->modulePictures[ePict_Sensor].closeButton, 0u);
-  EXPECT_EQ(g->modulePictures[ePict_Sensor].closeButtonRing, 0u);
+  ASSERT_NE(sensor.closeButton, 0u);
+  EXPECT_EQ(TextOf(sensor.closeButton), "OK");
+  EXPECT_EQ(ViewOf(sensor.closeButtonRing).parent, sensor.detailWindow);
 }
 
 // A sensor window that exists gets its old button hidden and a new one whose
