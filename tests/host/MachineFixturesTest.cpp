@@ -64,7 +64,9 @@ std::string BrandString() {
 TEST(MachineFixtures, EveryShippedMachineBootsAndProbes) {
   for (const char *machine :
        {"portable", "portable-gateway", "netboot-prefs", "portable-unknown-board", "desktop",
-        "desktop-netboot", "workstation", "no-override", "bof-error", "oversize", "volumes"}) {
+        "desktop-netboot", "workstation", "no-override", "bof-error", "oversize", "volumes",
+        "portable-stuck-light", "portable-lid-closed", "portable-fan-hcu-mismatch",
+        "portable-sensor-failure"}) {
     SCOPED_TRACE(machine);
     Boot(machine);
     EXPECT_FALSE(Find("*").empty());
@@ -291,6 +293,25 @@ TEST(MachineFixtures, TheUnknownBoardPortableIsThePortableOnAnotherBoard) {
   EXPECT_EQ(Find("Motor").size(), 2u);
 }
 
+// The light sensor's stuck reading stands on the later "ALV0", whose device
+// the portable's one record keeps; the first reads as before.
+TEST(MachineFixtures, TheStuckLightPortableReadsAConstantOnItsLaterLightSensor) {
+  Boot("portable-stuck-light");
+  std::vector<std::string> readings;
+  for (Device d : Find("Sensor; location:ALV0")) readings.push_back(Read(d, "reading"));
+  EXPECT_EQ(readings, (std::vector<std::string>{"310", "300.000"}));
+  EXPECT_EQ(Find("Sensor").size(), 21u);
+}
+
+TEST(MachineFixtures, TheLidClosedPortableIsThePortableWithItsLidClosed) {
+  Boot("portable-lid-closed");
+  EXPECT_EQ(Environment("system-model"), "FolvaneRix9,1");
+  const std::vector<Device> displays = Find("Display");
+  ASSERT_EQ(displays.size(), 1u);
+  EXPECT_EQ(Read(displays[0], "is-clamshell-closed"), "TRUE");
+  EXPECT_EQ(Read(displays[0], "location"), "internal");
+}
+
 // The desktop started from the network by a gateway: its test definitions
 // come from the boot server; its own override version stays.
 TEST(MachineFixtures, TheNetbootDesktopIsTheDesktopStartedFromTheNetwork) {
@@ -368,6 +389,25 @@ TEST(MachineFixtures, EachMachinesTestModulesFailWhereATechnicianWouldMeetIt) {
       {"workstation", "HardDrive", 20, "HardDrive#2", {0}, 7, "Current Power On Hours: 6118"},
       {"workstation", "HardDrive", 20, "HardDrive#4", {0}, 0, ""},
       {"workstation", "HardDrive", 23, "HardDrive#2", {80000003}, 0, ""},
+      {"portable-fan-hcu-mismatch", "HCU", 4, "HCU#1", {0x40000002}, 0, ""},
+      {"portable-fan-hcu-mismatch",
+       "Motor",
+       40,
+       "Motor#2",
+       {0x40000002, 0x40000002},
+       2,
+       "Fan 1 runs too slow: current speed 1998 rpm, minimum: 2000 rpm"},
+      {"portable-fan-hcu-mismatch", "Motor", 40, "Motor#1", {0}, 0, ""},
+      {"portable-fan-hcu-mismatch", "Sensor", 41, "Sensor#1", {0}, 0, ""},
+      {"portable-sensor-failure",
+       "Sensor",
+       42,
+       "Sensor#15",
+       {0x40000000, 0x40000000},
+       4,
+       "HighLimit: powr 45"},
+      {"portable-sensor-failure", "Sensor", 41, "Sensor#1", {0}, 0, ""},
+      {"portable-sensor-failure", "Motor", 40, "Motor#2", {0}, 0, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.machine) + " " + c.package + " " + std::to_string(c.test) + " " +
