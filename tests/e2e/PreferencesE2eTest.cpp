@@ -150,17 +150,25 @@ TEST(PreferencesE2e, EachSuiteBootLogsOnlyItsOwnOverrides) {
               (std::vector<std::string>{"Override added = [suite] [" + suite + "]",
                                         "Override added = [deep-test] [suite-" + suite + "]"}));
   }
-  // The data log of a boot is named after its start to the second, so the
-  // last boot's log stands in its place: its OVERRIDE lines are the last suite's.
+  // The data log of a boot is named after its start to the second; the boots
+  // start seconds apart, so each has its own log with its own suite's lines.
   std::vector<std::string> logs = DataLogs(run);
-  ASSERT_EQ(logs.size(), 1u);
-  EXPECT_NE(
-      logs[0].find(
-          "DATA\tOVERRIDE\t\t\tKeyValue\tUnit_KeyString\tdeep-test\tUnit_ValueString\tsuite-2\t"),
-      std::string::npos);
-  EXPECT_EQ(logs[0].find("suite-0"), std::string::npos);
-  EXPECT_EQ(logs[0].find("suite-1"), std::string::npos);
-  EXPECT_EQ(logs[0].find("Unit_ValueString\tglobal"), std::string::npos);
+  ASSERT_EQ(logs.size(), 3u);
+  for (int boot = 1; boot <= 3; ++boot) {
+    SCOPED_TRACE("log of boot " + std::to_string(boot));
+    const std::string &log = logs[boot - 1];
+    for (int suite = 0; suite <= 2; ++suite) {
+      const std::string name = "suite-" + std::to_string(suite);
+      if (suite == boot - 1)
+        EXPECT_NE(log.find("DATA\tOVERRIDE\t\t\tKeyValue\tUnit_KeyString\tdeep-test\tUnit_"
+                           "ValueString\t" +
+                           name + "\t"),
+                  std::string::npos);
+      else
+        EXPECT_EQ(log.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(log.find("Unit_ValueString\tglobal"), std::string::npos);
+  }
 }
 
 TEST(PreferencesE2e, AnUnreadableListBecomesTheDefaultsBesideABadCopy) {
@@ -174,11 +182,31 @@ TEST(PreferencesE2e, AnUnreadableListBecomesTheDefaultsBesideABadCopy) {
             e2e::FileText(PrefsFixture("unreadable.plist")));
 }
 
+// Gives a machine over the gateway portable an override version and a boot
+// server of its own: the base's test definitions and the fan and sensor tests.
+void AddFanAndSensorTests(const fs::path &machine) {
+  std::ifstream in(machine / "machine.json");
+  Json fixture = Json::parse(in);
+  in.close();
+  fixture["systemConfig"]["1"]["override-version"] = "FR91_0154";
+  fixture["bootServer"] = "server";
+  std::ofstream(machine / "machine.json") << fixture.dump(2) << "\n";
+  fs::create_directories(machine / "server");
+  std::ofstream(machine / "server" / "Velto_8.tdf")
+      << e2e::FileText(e2e::FixtureMachine("portable-gateway") / "server" / "Velto_8.tdf")
+      << "TEST\tMotor\tDIAG\tFAN_\tSA__\t40\tMotor\tFan Check\tSpins every fan.\n"
+      << "TEST\tSensor\tDIAG\tSENS\tSA__\t41\tSensor;type:Temperature\tTemperature Sensor "
+         "Check\tReads every temperature sensor.\n";
+}
+
 TEST(PreferencesE2e, TheNarlListOnANetworkStartRestartsWithoutABootFileAndStaysUnchanged) {
-  // A battery that reads, so that the run has no failure to stop the restarts.
+  // A battery that reads, an override version for the sensor check, and fan
+  // and sensor tests to run, so that the run has no failure to stop the
+  // restarts.
   fs::path machine = MachineWithList("netboot-prefs", "prefs-narl", "narl-mlb-restart.plist",
                                      fs::path("volumes") / "Narl_Test", kNarlName, Json::array(),
                                      {{"change", {{"Battery#1", {{"reserve", "200"}}}}}});
+  AddFanAndSensorTests(machine);
   TeskRun run = e2e::RunVelto(machine, "prefs-narl", {"--boots", "2", "--until", "30"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   // A network start boots into the tool again without a boot file.
