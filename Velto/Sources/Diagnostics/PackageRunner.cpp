@@ -41,9 +41,6 @@ constexpr i32 kSensorSkippedLowest = -99;
 constexpr i32 kSensorOldConnector = -100;  // an adapter with the first-generation connector
 constexpr i32 kSensorLowBattery = -101;
 
-constexpr u32 kPowerIssueOldConnector = 1;
-constexpr u32 kPowerIssueLowBattery = 2;
-
 constexpr u32 kRunAndWait = 1;  // RunTest returns once the test has ended
 constexpr u64 kRetestPauseSeconds = 3;
 constexpr u32 kClockReadPasses = 1000;

@@ -16,6 +16,10 @@ constexpr i32 kRunNoTestModule = -2;   // the host has no test module for the pa
 constexpr i32 kRunDriveTestHung = -4;  // a hung drive test was cut short
 // leaveOut value that leaves no test out.
 constexpr i32 kLeaveNoTestOut = -1;
+// sensorPowerIssue: a sensor test saw an adapter with the old connector, or
+// a battery too low to test.
+constexpr u32 kPowerIssueOldConnector = 1;
+constexpr u32 kPowerIssueLowBattery = 2;
 
 // Runs every test of the package (an id of the package table) on each of
 // its devices, except the test numbered leaveOut (kLeaveNoTestOut: none).

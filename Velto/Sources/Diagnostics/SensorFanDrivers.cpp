@@ -60,10 +60,6 @@ constexpr char kLightSensorText[] =
     "Light sensor not responding. Please vary the light to confirm sensor functionality.";
 constexpr u32 kSensorMessageSize = 256;
 
-// sensorPowerIssue values.
-constexpr u32 kPowerIssueOldAdapter = 1;
-constexpr u32 kPowerIssueBatteryLow = 2;
-
 // The module code's digits.
 constexpr char kSensorCodeStart[] = "f:000000";
 constexpr u32 kPackageDigit = 3;
@@ -187,8 +183,8 @@ i32 RunLightCheck() {
 }
 
 const char *PassedSensorVerdict() {
-  if (g->sensorPowerIssue == kPowerIssueOldAdapter) return kSensorOldAdapter;
-  if (g->sensorPowerIssue == kPowerIssueBatteryLow) return kSensorBatteryLow;
+  if (g->sensorPowerIssue == kPowerIssueOldConnector) return kSensorOldAdapter;
+  if (g->sensorPowerIssue == kPowerIssueLowBattery) return kSensorBatteryLow;
   return kSensorPassed;
 }
 
