@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -19,6 +18,7 @@
 #include "BatteryVerdict.h"
 #include "DataLog.h"
 #include "MessageHandler.h"
+#include "ModuleDriverSupport.h"
 #include "PairingCases.h"
 #include "TestResults.h"
 #include "ToolTestSupport.h"
@@ -27,8 +27,9 @@ namespace {
 
 using emu::Json;
 using Lines = std::vector<std::string>;
+using testing_support::IsStartLine;
 using testing_support::PairingCases;
-using testing_support::ReadFileText;
+using testing_support::SetMachineIds;
 using testing_support::TabColumns;
 namespace fs = std::filesystem;
 
@@ -60,32 +61,15 @@ Json GoodBattery() {
           {"pack-serial-number", "D862331A1B2C3D4E5"}};
 }
 
+fs::path LogFile() { return testing_support::DataLogFile(kLogName); }
+
 // "start <test key>"; "<verdict> <test name> <code>", then " | <message>"
 // and " | <detail>" when the line has them.
-std::string Compact(const Lines &c) {
-  if (c[0] == "DATA") return "start " + c[4];
-  std::string text = c[6] + " " + c[12] + " " + c[8];
-  for (size_t i = 13; i + 1 < c.size() && c[i] == "Unit_String"; i += 2) text += " | " + c[i + 1];
-  return text;
-}
-
-u8 IsStartLine(const Lines &c) {
-  return c.size() > 5 && c[0] == "DATA" && c[5] == "Start_Ts_Local";
-}
-
-fs::path LogFile() {
-  fs::path file;
-  EXPECT_TRUE(emu::ResolveToolPath(kLogName, &file));
-  return file;
-}
-
 Lines ReportLines() {
   Lines lines;
-  std::istringstream in(ReadFileText(LogFile()));
-  for (std::string line; std::getline(in, line);) {
-    const Lines c = TabColumns(line);
-    if (IsStartLine(c) || (!c.empty() && c[0] == "RESULT")) lines.push_back(Compact(c));
-  }
+  for (const Lines &c : testing_support::DataLogRows(kLogName))
+    if (IsStartLine(c) || (!c.empty() && c[0] == "RESULT"))
+      lines.push_back(testing_support::CompactReportLine(c, 12));
   return lines;
 }
 
@@ -98,12 +82,6 @@ Lines Trace() {
 }
 
 Device NodeOf(const std::string &id) { return testing_support::DeviceWithId(id); }
-
-void SetBoard(const char *model, const char *board) {
-  std::snprintf(g->systemModel, sizeof g->systemModel, "%s", model);
-  std::snprintf(g->boardId, sizeof g->boardId, "%s", board);
-  g->boardIdLength = u16(std::strlen(board));
-}
 
 void SetOverride(const char *key, const char *value) {
   OverrideEntry *entry = &g->globalOverrides.entries[g->globalOverrides.count++];
@@ -140,25 +118,17 @@ class BatteryVerdictTest : public ::testing::Test {
           {"properties", {{"ac-adapter-watt", "85"}, {"is-charger-connected", "TRUE"}}}}});
     fixture["tests"] = scripts.is_null() ? Json::object() : Json{{"Battery", scripts}};
     if (!absent.empty()) fixture["testModules"] = {{"absent", absent}};
-    testing_support::TestMachineOptions options;
-    options.withBundle = false;
-    testing_support::FreeToolState();
-    testing_support::BootTestMachine(fixture, options);
-    testing_support::NewToolState();
-    SetBoard(model, board);
+    testing_support::BootFreshState(fixture, false);
+    SetMachineIds(model, board);
     g->debugLevel = 15;
-    g->trimMessageText = 1;
-    ASSERT_EQ(Install_TESK_Handler(), 0);
+    ASSERT_NO_FATAL_FAILURE(testing_support::InstallMessageHandler());
     g->deviceList = gCoreFunction->CreateDeviceList();
     ASSERT_EQ(gCoreFunction->ProbeHardware(0, g->deviceList), 0);
     g->batteryNode = NodeOf("Battery");
     g->adapterNode = NodeOf("Adapter");
     std::snprintf(g->batterySerialNumber, sizeof g->batterySerialNumber, "%s", kSerial);
     InitializeBatteryData();
-    File folder = gCoreFunction->OpenFile("VeltoLogs", "d");
-    ASSERT_NE(folder, 0u);
-    gCoreFunction->CloseFile(folder);
-    std::snprintf(sLogName, sizeof sLogName, "%s", kLogName);
+    testing_support::NameDataLog(kLogName);
   }
 };
 
@@ -482,8 +452,8 @@ TEST_F(BatteryVerdictTest, TheDecisionTableAgreesWithTheReferenceRowByRow) {
     const Lines r = TabColumns(line);
     ASSERT_EQ(r.size(), 11u) << line;
     rows.push_back(r);
-    SetBoard(r[5] == "not-eligible" ? kPortableModel : kLightModel,
-             r[4] == "none" ? kNoRaBoard : kNeutralBoard);
+    SetMachineIds(r[5] == "not-eligible" ? kPortableModel : kLightModel,
+                  r[4] == "none" ? kNoRaBoard : kNeutralBoard);
     g->raTestState = raStates.at(r[4]);
     g->qmaxTestState = qmaxStates.at(r[5]);
     g->batteryResultCode = 0;
@@ -505,9 +475,7 @@ TEST_F(BatteryVerdictTest, TheDecisionTableAgreesWithTheReferenceRowByRow) {
   // One "Battery Test" line a row: its status, and the description as its
   // message (as the detail under "Consumed" for code 5).
   Lines results;
-  std::istringstream log(ReadFileText(LogFile()));
-  for (std::string line; std::getline(log, line);) {
-    const Lines c = TabColumns(line);
+  for (const Lines &c : testing_support::DataLogRows(kLogName)) {
     if (c.empty() || c[0] != "RESULT") continue;
     const bool consumedPass = c.size() > 16 && c[14] == "Consumed" && c[15] == "Unit_String";
     results.push_back(c[6] + "\t" + (consumedPass ? c[16] : c[14]));

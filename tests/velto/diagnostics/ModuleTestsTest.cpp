@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -17,15 +16,13 @@
 #include "DataLog.h"
 #include "GuiServices.h"
 #include "MessageHandler.h"
+#include "ModuleDriverSupport.h"
 #include "ModulePictures.h"
 #include "ModuleTests.h"
 #include "PackageTable.h"
 #include "PairingCases.h"
 #include "ServicePlanNames.h"
-#include "TestAttachment.h"
-#include "TestDefinitionGrammar.h"
 #include "TestDefinitionLoading.h"
-#include "Tokenizer.h"
 #include "ToolTestSupport.h"
 #include "VeltoMain.h"
 
@@ -33,6 +30,8 @@ namespace {
 
 using emu::Json;
 using Lines = std::vector<std::string>;
+using testing_support::PictureOf;
+using testing_support::TextOf;
 namespace fs = std::filesystem;
 
 constexpr char kLogName[] = "VeltoLogs\\Modules.txt";
@@ -77,32 +76,18 @@ Json Devices(const std::vector<std::string> &without) {
 }
 
 // Scripts that fail the tests named "<package> <number>".
-Json Failing(const Lines &tests) {
-  Json scripts = Json::object();
-  for (const std::string &test : tests) {
-    const size_t blank = test.find(' ');
-    scripts[test.substr(0, blank)][test.substr(blank + 1)] = {
-        {"messages", {{{"code", "TRST"}, {"result", "0x40000002"}, {"text", "failed"}}}}};
-  }
-  return scripts;
-}
+Json Failing(const Lines &tests) { return testing_support::FailingScripts(tests); }
 
 using testing_support::ReadFileText;
 using testing_support::TabColumns;
 
-fs::path LogFile() {
-  fs::path file;
-  EXPECT_TRUE(emu::ResolveToolPath(kLogName, &file));
-  return file;
-}
+fs::path LogFile() { return testing_support::DataLogFile(kLogName); }
 
 // The start and RESULT lines of these packages: "start <package>", or
 // "<package> <verdict> <code>" and " | <message>" when there is one.
 Lines ReportLines(const Lines &packages) {
   Lines lines;
-  std::istringstream in(ReadFileText(LogFile()));
-  for (std::string line; std::getline(in, line);) {
-    const Lines c = TabColumns(line);
+  for (const Lines &c : testing_support::DataLogRows(kLogName)) {
     if (c.size() < 9 || std::find(packages.begin(), packages.end(), c[1]) == packages.end())
       continue;
     if (c[0] == "DATA" && c[5] == "Start_Ts_Local") lines.push_back("start " + c[1]);
@@ -126,34 +111,9 @@ emu::ControlView ViewOf(Control control) {
   return view;
 }
 
-std::string TextOf(Control control) {
-  emu::ControlView view;
-  if (!emu::InspectControl(control, &view)) return "<none>";
-  return view.text;
-}
-
-// The picture's file name without its folders and ".bmp"; "" for none.
-std::string PictureOf(i32 id) {
-  const Control picture = g->modulePictures[id].picture;
-  if (!picture) return "";
-  std::string path = TextOf(picture);
-  path = path.substr(path.rfind('\\') + 1);
-  return path.substr(0, path.rfind(".bmp"));
-}
-
 class ModuleTestsTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    emu::SetScannerLayout(2);
-    sContext = -1;
-    sNoLoadLoadSETests = 0;
-    gTDFGlobal = nullptr;
-    gParsingGlobals = nullptr;
-    sLogName[0] = 0;
-    emu::ReleaseToolMemory();
-    testing_support::FreeToolState();
-    testing_support::UseEmulatorHost();
-  }
+  void TearDown() override { testing_support::DropModuleDriverState(); }
 
   // Boots a machine of this board with the devices but those named, these
   // scripts and absent modules; a fresh state with the message handler, the
@@ -166,41 +126,16 @@ class ModuleTestsTest : public ::testing::Test {
     fixture["devices"] = Devices(without);
     fixture["tests"] = tests.is_null() ? Json::object() : tests;
     if (!absent.empty()) fixture["testModules"] = {{"absent", absent}};
-    testing_support::FreeToolState();
-    testing_support::BootTestMachine(fixture);
-    testing_support::NewToolState();
-    emu::SetScannerLayout(2);
-    sContext = -1;
-    sNoLoadLoadSETests = 0;
-    std::snprintf(g->boardId, sizeof g->boardId, "%s", board);
-    g->boardIdLength = u16(std::strlen(board));
+    testing_support::BootFreshState(fixture);
+    testing_support::ResetParserFlags();
+    testing_support::SetMachineIds(nullptr, board);
     std::snprintf(g->logicBoardSerial, sizeof g->logicBoardSerial, "C0241330ABCDE1234");
-    g->trimMessageText = 1;
-    ASSERT_EQ(Install_TESK_Handler(), 0);
-    ASSERT_EQ(gCoreFunction->OpenGui(), 0);
-    g->guiOpened = 1;
-    g->screenWidth = 1280;
-    g->screenHeight = 800;
-    InitVelto_Globals();
-    g->statusText = gCoreFunction->CreateControl(0, kControlStatic, 0, 250, 300, 600, 20, 0, "");
-    g->iconWidth = 81;
-    g->iconHeight = 84;
-    g->iconAreaWidth = 1200;
-    g->panelTop = 100;
+    ASSERT_NO_FATAL_FAILURE(testing_support::InstallMessageHandler());
+    ASSERT_NO_FATAL_FAILURE(testing_support::OpenDriverGui());
 
-    InitParsingGlobals();
-    SetupPackageInfo();
-    g->deviceList = gCoreFunction->CreateDeviceList();
-    ASSERT_EQ(gCoreFunction->ProbeHardware(0, g->deviceList), 0);
-    text_ = kDefinitions;
-    ASSERT_EQ(XF_TDF_Init(0, text_.data(), u32(text_.size())), 0);
-    FillInTestData(gTDFGlobal->saPackageCount, &gTDFGlobal->saValidTestTotal,
-                   gTDFGlobal->saPackages);
-
-    File folder = gCoreFunction->OpenFile("VeltoLogs", "d");
-    ASSERT_NE(folder, 0u);
-    gCoreFunction->CloseFile(folder);
-    std::snprintf(sLogName, sizeof sLogName, "%s", kLogName);
+    ASSERT_NO_FATAL_FAILURE(testing_support::ProbeForDefinitions());
+    ASSERT_NO_FATAL_FAILURE(testing_support::AttachDefinitions(kDefinitions, &text_));
+    testing_support::NameDataLog(kLogName);
   }
 
   std::string text_;

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DataLog.h"
 #include "MessageHandler.h"
+#include "ModuleDriverSupport.h"
 #include "PackageKeys.h"
 #include "PackageRunner.h"
 #include "PackageTable.h"
@@ -30,6 +30,7 @@ namespace {
 
 using emu::Json;
 using Lines = std::vector<std::string>;
+using testing_support::IsStartLine;
 using testing_support::PairingCases;
 namespace fs = std::filesystem;
 
@@ -143,7 +144,6 @@ class TestDefinitions {
   TdfGlobals globals_{};
 };
 
-using testing_support::ReadFileText;
 using testing_support::TabColumns;
 
 // A line without its padding tabs and line feed.
@@ -154,16 +154,7 @@ std::string Unpadded(std::string line) {
 
 // A start line as "start <test key>"; a RESULT line as "<verdict> <source>
 // <code>", then " | <message>" and " | <detail>" when it has them.
-std::string Compact(const Lines &c) {
-  if (c[0] == "DATA") return "start " + c[4];
-  std::string text = c[6] + " " + c[10] + " " + c[8];
-  for (size_t i = 13; i + 1 < c.size() && c[i] == "Unit_String"; i += 2) text += " | " + c[i + 1];
-  return text;
-}
-
-u8 IsStartLine(const Lines &c) {
-  return c.size() > 5 && c[0] == "DATA" && c[5] == "Start_Ts_Local";
-}
+std::string Compact(const Lines &c) { return testing_support::CompactReportLine(c, 10); }
 
 // ---- The fixture ------------------------------------------------------------------
 
@@ -186,18 +177,11 @@ class PackageRunnerTest : public ::testing::Test {
     fixture["devices"] = ScenarioDevices();
     fixture["tests"] = tests.is_null() ? Json::object() : tests;
     if (!absentModules.empty()) fixture["testModules"] = {{"absent", absentModules}};
-    testing_support::TestMachineOptions options;
-    options.withBundle = false;
-    testing_support::FreeToolState();
-    testing_support::BootTestMachine(fixture, options);
-    testing_support::NewToolState();
-    std::snprintf(g->systemModel, sizeof g->systemModel, "Kova14,2");
-    std::snprintf(g->boardId, sizeof g->boardId, "Vek-2B7D4F61A08C3E95");
-    g->boardIdLength = u16(std::strlen(g->boardId));
+    testing_support::BootFreshState(fixture, false);
+    testing_support::SetMachineIds("Kova14,2", "Vek-2B7D4F61A08C3E95");
     std::snprintf(g->logicBoardSerial, sizeof g->logicBoardSerial, "C0241");
     g->debugLevel = 15;
-    g->trimMessageText = 1;
-    ASSERT_EQ(Install_TESK_Handler(), 0);
+    ASSERT_NO_FATAL_FAILURE(testing_support::InstallMessageHandler());
     g->deviceList = gCoreFunction->CreateDeviceList();
     ASSERT_EQ(gCoreFunction->ProbeHardware(0, g->deviceList), 0);
 
@@ -219,23 +203,11 @@ class PackageRunnerTest : public ::testing::Test {
     }
     g->batteryNode = NodeOf("Battery");
 
-    NameTheDataLog();
+    testing_support::NameDataLog(kLogName);
     definitions_.Build(attached);
   }
 
-  // The data log goes to a file of its own on the tool volume.
-  void NameTheDataLog() {
-    File folder = gCoreFunction->OpenFile("VeltoLogs", "d");
-    ASSERT_NE(folder, 0u);
-    gCoreFunction->CloseFile(folder);
-    std::snprintf(sLogName, sizeof sLogName, "%s", kLogName);
-  }
-
-  static fs::path LogFile() {
-    fs::path file;
-    EXPECT_TRUE(emu::ResolveToolPath(kLogName, &file));
-    return file;
-  }
+  static fs::path LogFile() { return testing_support::DataLogFile(kLogName); }
 
   // The start report or verdict of the driver around a call.
   static void DriverReport(i32 status) {
@@ -245,9 +217,7 @@ class PackageRunnerTest : public ::testing::Test {
   // The log's start and RESULT lines but the driver's, compacted.
   static Lines ReportLines() {
     Lines lines;
-    std::istringstream in(ReadFileText(LogFile()));
-    for (std::string line; std::getline(in, line);) {
-      const Lines c = TabColumns(line);
+    for (const Lines &c : testing_support::DataLogRows(kLogName)) {
       if (c.size() > 1 && c[1] == kDriverPackage) continue;
       if (IsStartLine(c) || (!c.empty() && c[0] == "RESULT")) lines.push_back(Compact(c));
     }
@@ -262,14 +232,13 @@ class PackageRunnerTest : public ::testing::Test {
   }
   static Lines AllLines() {
     Lines lines;
-    std::istringstream in(ReadFileText(LogFile()));
-    for (std::string line; std::getline(in, line);) lines.push_back(Unpadded(line));
+    for (const std::string &line : testing_support::DataLogLines(kLogName))
+      lines.push_back(Unpadded(line));
     return lines;
   }
   static Lines OtherLines() {
     Lines lines;
-    std::istringstream in(ReadFileText(LogFile()));
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string &line : testing_support::DataLogLines(kLogName)) {
       const Lines c = TabColumns(line);
       if (IsStartLine(c) || (!c.empty() && c[0] == "RESULT") || IsHostMessageLine(c)) continue;
       lines.push_back(Unpadded(line));

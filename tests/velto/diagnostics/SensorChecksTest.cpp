@@ -13,6 +13,7 @@
 #include "BatteryProperties.h"
 #include "DeviceLookups.h"
 #include "HardwareDescriptionList.h"
+#include "ModuleDriverSupport.h"
 #include "SensorChecks.h"
 #include "ServicePlanNames.h"
 #include "ToolTestSupport.h"
@@ -21,6 +22,10 @@ namespace {
 
 using emu::Json;
 using Lines = std::vector<std::string>;
+using testing_support::AddFan;
+using testing_support::AddSensor;
+using testing_support::With;
+using testing_support::Without;
 
 // A machine: its model and board.
 struct Machine {
@@ -51,16 +56,6 @@ const Lines kWorkstationSensors = {"TC0D", "TN0D", "TH0o", "PC0C", "IC0C", "VC0C
                                    "VCBC", "VN0C", "VD0R", "ID0R", "PC1C", "PC2C", "IO0R"};
 const Lines kWorkstationFans = {"CPU_MEM", "IO", "EXHAUST", "PS"};
 
-Lines Without(Lines lines, const std::string &left) {
-  std::erase(lines, left);
-  return lines;
-}
-
-Lines With(Lines lines, const Lines &more) {
-  lines.insert(lines.end(), more.begin(), more.end());
-  return lines;
-}
-
 // The list index of key, looked up here by whole key.
 i32 IdOf(const char *key) {
   for (u32 i = 0; i < kHwListEntryCount; ++i)
@@ -71,26 +66,8 @@ i32 IdOf(const char *key) {
 
 std::string KeyOf(i32 id) { return id >= 0 ? g->hwList[id].key : "?"; }
 
-// A sensor record as the first look leaves it: description attached, filed.
-SensorRecord *AddSensor(const std::string &key) {
-  SensorRecord *s = &g->sensors[g->sensorCount++];
-  std::snprintf(s->key, sizeof s->key, "%s", key.c_str());
-  s->testStatus = kTestStatusUntested;
-  GetHWListDescriptionPtr(&s->description, s->key, &s->hwListId);
-  AddSensorLoc(s);
-  return s;
-}
-
 void AddSensors(const Lines &keys) {
   for (const std::string &key : keys) AddSensor(key);
-}
-
-FanRecord *AddFan(const std::string &location) {
-  FanRecord *f = &g->fans[g->fanCount++];
-  std::snprintf(f->location, sizeof f->location, "%s", location.c_str());
-  f->testStatus = kTestStatusUntested;
-  GetHWListDescriptionPtr(&f->description, f->location, &f->hwListId);
-  return f;
 }
 
 void AddFans(const Lines &locations) {
@@ -242,9 +219,7 @@ class SensorChecksTest : public ::testing::Test {
 
   // Frees what the host allocated for the state, then the state.
   static void DropState() {
-    if (g && g->testLogText) gCoreFunction->FreeMemory(g->testLogText);
-    if (sSheltraNames) gCoreFunction->FreeMemory(sSheltraNames);
-    sSheltraNames = nullptr;
+    testing_support::FreeHostAllocations();
     testing_support::FreeToolState();
   }
 
@@ -256,14 +231,9 @@ class SensorChecksTest : public ::testing::Test {
     fixture["model"] = machine.model;
     fixture["boardId"] = machine.board;
     fixture["networkBoot"] = networkBoot;
-    testing_support::TestMachineOptions options;
-    options.withBundle = false;
     DropState();
-    testing_support::BootTestMachine(fixture, options);
-    testing_support::NewToolState();
-    std::snprintf(g->systemModel, sizeof g->systemModel, "%s", machine.model);
-    std::snprintf(g->boardId, sizeof g->boardId, "%s", machine.board);
-    g->boardIdLength = u16(std::strlen(machine.board));
+    testing_support::BootFreshState(fixture, false);
+    testing_support::SetMachineIds(machine.model, machine.board);
     std::snprintf(g->overrideVersion, sizeof g->overrideVersion, "%s", "1.0.4");
     g->overrideVersionLength = 5;
     InitTeskStrings();

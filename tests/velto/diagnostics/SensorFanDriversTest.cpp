@@ -10,33 +10,30 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DataLog.h"
 #include "DeviceLookups.h"
-#include "GuiServices.h"
 #include "HardwareDescriptionList.h"
 #include "LightSensorCheck.h"
-#include "MessageHandler.h"
+#include "ModuleDriverSupport.h"
 #include "ModulePictures.h"
-#include "PackageTable.h"
 #include "PairingCases.h"
 #include "SensorFanDrivers.h"
-#include "ServicePlanNames.h"
 #include "StatusWindow.h"
-#include "TestAttachment.h"
-#include "TestDefinitionGrammar.h"
-#include "TestDefinitionLoading.h"
-#include "Tokenizer.h"
 #include "ToolTestSupport.h"
-#include "VeltoMain.h"
 
 namespace {
 
 using emu::Json;
 using Lines = std::vector<std::string>;
+using testing_support::AddFan;
+using testing_support::AddSensor;
+using testing_support::PictureOf;
+using testing_support::TextOf;
+using testing_support::With;
+using testing_support::Without;
 namespace fs = std::filesystem;
 
 constexpr char kLogName[] = "VeltoLogs\\SensorFan.txt";
@@ -73,25 +70,7 @@ constexpr char kDefinitions[] =
 const Json kStuck = "300.000";
 
 // Scripts that fail the tests named "<package> <number>".
-Json Failing(const Lines &tests) {
-  Json scripts = Json::object();
-  for (const std::string &test : tests) {
-    const size_t blank = test.find(' ');
-    scripts[test.substr(0, blank)][test.substr(blank + 1)] = {
-        {"messages", {{{"code", "TRST"}, {"result", "0x40000002"}, {"text", "failed"}}}}};
-  }
-  return scripts;
-}
-
-Lines With(Lines lines, const Lines &more) {
-  lines.insert(lines.end(), more.begin(), more.end());
-  return lines;
-}
-
-Lines Without(Lines lines, const std::string &left) {
-  std::erase(lines, left);
-  return lines;
-}
+Json Failing(const Lines &tests) { return testing_support::FailingScripts(tests); }
 
 // The machine of a row. The records come from sensors and fans; the devices
 // are a light sensor (id "light", read as `reading` when it is not null), a
@@ -134,14 +113,7 @@ Json Devices(const MachineSetup &setup) {
   return devices;
 }
 
-using testing_support::ReadFileText;
-using testing_support::TabColumns;
-
-fs::path LogFile() {
-  fs::path file;
-  EXPECT_TRUE(emu::ResolveToolPath(kLogName, &file));
-  return file;
-}
+fs::path LogFile() { return testing_support::DataLogFile(kLogName); }
 
 // The drivers' own RESULT lines (the tool-made and aggregate ones; neither
 // the host tests' nor the runner's nameless "No devices found"): "<test
@@ -149,9 +121,7 @@ fs::path LogFile() {
 // writes a code without its "a:" or "f:".
 Lines DriverLines() {
   Lines lines;
-  std::istringstream in(ReadFileText(LogFile()));
-  for (std::string line; std::getline(in, line);) {
-    const Lines c = TabColumns(line);
+  for (const Lines &c : testing_support::DataLogRows(kLogName)) {
     if (c.size() < 13 || c[0] != "RESULT") continue;
     if (c[12].empty() || (c[4].rfind("ATN", 0) != 0 && c[4].rfind("FTN", 0) != 0)) continue;
     std::string text = c[12] + " " + c[6] + " " + c[8];
@@ -161,54 +131,13 @@ Lines DriverLines() {
   return lines;
 }
 
-std::string TextOf(Control control) {
-  emu::ControlView view;
-  if (!emu::InspectControl(control, &view)) return "<none>";
-  return view.text;
-}
-
-// The picture's file name without its folders and ".bmp"; "" for none.
-std::string PictureOf(i32 id) {
-  const Control picture = g->modulePictures[id].picture;
-  if (!picture) return "";
-  std::string path = TextOf(picture);
-  path = path.substr(path.rfind('\\') + 1);
-  return path.substr(0, path.rfind(".bmp"));
-}
-
-SensorRecord *AddSensor(const std::string &key) {
-  SensorRecord *s = &g->sensors[g->sensorCount++];
-  std::snprintf(s->key, sizeof s->key, "%s", key.c_str());
-  s->testStatus = kTestStatusUntested;
-  GetHWListDescriptionPtr(&s->description, s->key, &s->hwListId);
-  AddSensorLoc(s);
-  return s;
-}
-
-void AddFan(const std::string &location) {
-  FanRecord *f = &g->fans[g->fanCount++];
-  std::snprintf(f->location, sizeof f->location, "%s", location.c_str());
-  f->testStatus = kTestStatusUntested;
-  GetHWListDescriptionPtr(&f->description, f->location, &f->hwListId);
-}
-
 class SensorFanDriversTest : public ::testing::Test {
  protected:
   void TearDown() override { DropState(); }
 
   static void DropState() {
-    if (g && g->testLogText) gCoreFunction->FreeMemory(g->testLogText);
-    if (sSheltraNames) gCoreFunction->FreeMemory(sSheltraNames);
-    sSheltraNames = nullptr;
-    emu::SetScannerLayout(2);
-    sContext = -1;
-    sNoLoadLoadSETests = 0;
-    gTDFGlobal = nullptr;
-    gParsingGlobals = nullptr;
-    sLogName[0] = 0;
-    emu::ReleaseToolMemory();
-    testing_support::FreeToolState();
-    testing_support::UseEmulatorHost();
+    testing_support::FreeHostAllocations();
+    testing_support::DropModuleDriverState();
   }
 
   // Boots the row's machine: a fresh state with the message handler, the
@@ -223,33 +152,17 @@ class SensorFanDriversTest : public ::testing::Test {
     fixture["tests"] = setup.tests;
     if (!setup.absent.empty()) fixture["testModules"] = {{"absent", setup.absent}};
     DropState();
-    testing_support::BootTestMachine(fixture);
-    testing_support::NewToolState();
-    std::snprintf(g->systemModel, sizeof g->systemModel, "%s", setup.machine.model);
-    std::snprintf(g->boardId, sizeof g->boardId, "%s", setup.machine.board);
-    g->boardIdLength = u16(std::strlen(setup.machine.board));
+    testing_support::BootFreshState(fixture);
+    testing_support::SetMachineIds(setup.machine.model, setup.machine.board);
     if (!setup.noOverride) {
       std::snprintf(g->overrideVersion, sizeof g->overrideVersion, "%s", "1.0.4");
       g->overrideVersionLength = 5;
     }
-    g->trimMessageText = 1;
-    ASSERT_EQ(Install_TESK_Handler(), 0);
-    ASSERT_EQ(gCoreFunction->OpenGui(), 0);
-    g->guiOpened = 1;
-    g->screenWidth = 1280;
-    g->screenHeight = 800;
-    InitVelto_Globals();
-    g->statusText = gCoreFunction->CreateControl(0, kControlStatic, 0, 250, 300, 600, 20, 0, "");
-    g->iconWidth = 81;
-    g->iconHeight = 84;
-    g->iconAreaWidth = 1200;
-    g->panelTop = 100;
+    ASSERT_NO_FATAL_FAILURE(testing_support::InstallMessageHandler());
+    ASSERT_NO_FATAL_FAILURE(testing_support::OpenDriverGui());
     InitTeskStrings();
 
-    InitParsingGlobals();
-    SetupPackageInfo();
-    g->deviceList = gCoreFunction->CreateDeviceList();
-    ASSERT_EQ(gCoreFunction->ProbeHardware(0, g->deviceList), 0);
+    ASSERT_NO_FATAL_FAILURE(testing_support::ProbeForDefinitions());
     // The records come first: the sensor package takes only the sensors a
     // record gives a location.
     for (const std::string &key : setup.sensors) AddSensor(key);
@@ -268,17 +181,10 @@ class SensorFanDriversTest : public ::testing::Test {
       g->displays[0].node = testing_support::DeviceWithId("display");
       g->displayCount = 1;
     }
-    text_ = kDefinitions;
-    ASSERT_EQ(XF_TDF_Init(0, text_.data(), u32(text_.size())), 0);
-    FillInTestData(gTDFGlobal->saPackageCount, &gTDFGlobal->saValidTestTotal,
-                   gTDFGlobal->saPackages);
+    ASSERT_NO_FATAL_FAILURE(testing_support::AttachDefinitions(kDefinitions, &text_));
     g->slaveVersionMismatch = setup.slaveMismatch;
     g->sensorPowerIssue = setup.powerIssue;
-
-    File folder = gCoreFunction->OpenFile("VeltoLogs", "d");
-    ASSERT_NE(folder, 0u);
-    gCoreFunction->CloseFile(folder);
-    std::snprintf(sLogName, sizeof sLogName, "%s", kLogName);
+    testing_support::NameDataLog(kLogName);
   }
 
   std::string text_;
@@ -599,9 +505,7 @@ TEST_F(SensorFanDriversTest, TheSensorLinesNameTheirPackagesAndLocations) {
   i32 x = 40, y = 102;
   DoSensorTests(&x, &y);
   Lines lines;
-  std::istringstream in(ReadFileText(LogFile()));
-  for (std::string line; std::getline(in, line);) {
-    const Lines c = TabColumns(line);
+  for (const Lines &c : testing_support::DataLogRows(kLogName)) {
     if (c.size() < 6 || c[4].rfind("TTN", 0) == 0) continue;
     if (c[0] == "DATA" && c[5] == "Start_Ts_Local") lines.push_back("start " + c[1] + " @" + c[3]);
     if (c[0] == "RESULT" && c.size() > 12)
@@ -633,11 +537,7 @@ class LightCheckTest : public ::testing::Test {
     if (!reading.is_null()) light["reading"] = reading;
     Json fixture = testing_support::MinimalMachineFixture();
     fixture["devices"] = {{{"class", "Sensor"}, {"id", "light"}, {"properties", light}}};
-    testing_support::TestMachineOptions options;
-    options.withBundle = false;
-    testing_support::FreeToolState();
-    testing_support::BootTestMachine(fixture, options);
-    testing_support::NewToolState();
+    testing_support::BootFreshState(fixture, false);
     g->deviceList = gCoreFunction->CreateDeviceList();
     EXPECT_EQ(gCoreFunction->ProbeHardware(0, g->deviceList), 0);
     startProgressBar = 0;
@@ -755,9 +655,7 @@ TEST_F(SensorFanDriversTest, TheLightRowIsNamedAfterTheLightRecordsKey) {
     i32 x = 40, y = 102;
     DoSensorTests(&x, &y);
     Lines lines;
-    std::istringstream in(ReadFileText(LogFile()));
-    for (std::string line; std::getline(in, line);) {
-      const Lines cols = TabColumns(line);
+    for (const Lines &cols : testing_support::DataLogRows(kLogName)) {
       if (cols.size() > 12 && cols[0] == "RESULT" &&
           cols[12].find(" Sensor Test") != std::string::npos && cols[12] != "Sensor Test")
         lines.push_back(cols[12] + " @" + cols[3] + " " + cols[6] + " " + cols[8]);
