@@ -48,10 +48,6 @@ u8 Same(const char *a, const char *b) { return gCoreFunction->CompareStrings(a, 
 
 u8 NetworkStarted() { return gCoreFunction->IsNetworkBoot() != 0; }
 
-u32 SensorsInUse() { return g->sensorCount < kMaxSensors ? g->sensorCount : kMaxSensors; }
-
-u32 FansInUse() { return g->fanCount < kMaxFans ? g->fanCount : kMaxFans; }
-
 // The list entry of an index; null outside the list.
 HwListEntry *Entry(i32 hwListId) {
   if (hwListId < 0 || u32(hwListId) >= kHwListEntryCount) return nullptr;

@@ -7,6 +7,10 @@
 #include "SensorCheckTypes.h"
 #include "ToolState.h"
 
+// The machine's sensor (fan) records in use: the count, at most the room.
+inline u32 SensorsInUse() { return g->sensorCount < kMaxSensors ? g->sensorCount : kMaxSensors; }
+inline u32 FansInUse() { return g->fanCount < kMaxFans ? g->fanCount : kMaxFans; }
+
 // ---- Matching (also built into Pexa, where nothing calls it)
 // Accounts every machine sensor whose key has 'Z' second.
 void MarkIgnoreSensors(i32 *accounted);

@@ -349,8 +349,7 @@ void DoSensorTests(i32 *x, i32 *y) {
 }
 
 void FindSensorNameLengths() {
-  const u32 count = g->sensorCount < kMaxSensors ? g->sensorCount : kMaxSensors;
-  for (u32 i = 0; i < count; ++i) {
+  for (u32 i = 0; i < SensorsInUse(); ++i) {
     SensorRecord *sensor = &g->sensors[i];
     if (sensor->accounted && sensor->description) FindSensorLength(sensor);
   }

@@ -17,10 +17,6 @@ const char *EntryKey(i32 hwListId) {
   return g->hwList[hwListId].key;
 }
 
-u32 SensorsInUse() { return g->sensorCount < kMaxSensors ? g->sensorCount : kMaxSensors; }
-
-u32 FansInUse() { return g->fanCount < kMaxFans ? g->fanCount : kMaxFans; }
-
 }  // namespace
 
 void MarkIgnoreSensors(i32 *accounted) {

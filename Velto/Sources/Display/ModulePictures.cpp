@@ -1,6 +1,6 @@
 // Module pictures of the main screen: the icon size and grid, each picture
 // at the drivers' shared cursor with its colour variants, detail window and
-// navigation links, and the three specification windows that join the
+// navigation links, and the hardware, firmware and software windows that join the
 // navigation at the end of the run.
 //
 // A picture's colour comes from its verdict state; the file name carries the
@@ -381,7 +381,7 @@ i32 DoEarlyHWInfoWindow(i32 key, Control control) {
   return 1;
 }
 
-// Appends the hardware, firmware and software specification windows, in that
+// Appends the hardware, firmware and software windows, in that
 // order, to the navigation, and links them into a ring between the last
 // module picture and the first; without module pictures they link among
 // themselves. A record without a window stays out.

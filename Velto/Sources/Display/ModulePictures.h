@@ -97,5 +97,5 @@ void ExpandWindow(ModulePictureRecord *record, i32 dx, i32 dy);
 // 1 when the equals key or a click on the hardware panel opened the Hardware
 // Specifications window, else 0; nothing while a test runs.
 i32 DoEarlyHWInfoWindow(i32 key, Control control);
-// Links the three specification windows into the picture navigation.
+// Links the hardware, firmware and software windows into the picture navigation.
 void CleanupSpecWindows();

@@ -1,7 +1,7 @@
 // Module pictures: the icon size and grid, the picture files by icon width
 // and verdict state, the shared cursor, the saved colour variants, retries
 // of pictures the host does not make, the detail window's growth and
-// placing, the early hardware window and the specification windows' links.
+// placing, the early hardware window and the configuration windows' links.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -671,7 +671,7 @@ TEST_F(ModulePictureTest, BeforeTheRunIsDoneEqualsOrAClickOnThePanelOpensTheHard
   }
 }
 
-// ---- The specification windows join the navigation
+// ---- The hardware, firmware and software windows join the navigation
 
 struct Links {
   int left, right, up, down;  // picture ids, -1 for none
