@@ -6,6 +6,7 @@
 #include "CapabilityRules.h"
 #include "Colours.h"
 #include "DefaultButton.h"
+#include "DetailWindows.h"
 #include "DeviceLookups.h"
 #include "ModelTables.h"
 #include "ModuleTests.h"
@@ -68,6 +69,15 @@ i32 IsLatchet2() {
   return 1;
 }
 
+// No adapter readings yet: the texts stay empty.
+void GetAdapterWattAndSerialNumber(char *wattage, char *serial) {
+  if (wattage) wattage[0] = 0;
+  if (serial) serial[0] = 0;
+}
+void GetAdapterRevision(char *revision) {
+  if (revision) revision[0] = 0;
+}
+
 // ---- Configuration display.
 // A window of the first size, centred, with its small picture, the two
 // verdict lines and the OK button; no rows.
@@ -112,6 +122,14 @@ void SetupHardwareConfigurationWindows(ModulePictureRecord *record, i32,
 void AttachPlotRegions() {}
 
 void FillInHwConfig() {}
+// Windows whose rows are not built yet stay empty.
+void AddSensorHWConfig(ModulePictureRecord *, i32, i32, i32) {}
+void AddBattery_HWConfig(ModulePictureRecord *, i32) {}
+void AddGPU_HWConfig(ModulePictureRecord *, i32, i32) {}
+void AddProcessorHWConfig(ModulePictureRecord *, i32, i32) {}
+i32 AddMemory_HWConfig(ModulePictureRecord *, i32 y, i32, i32) { return y; }
+i32 AddHardDrive_HWConfig(ModulePictureRecord *, i32 y, i32, i32) { return y; }
+void OutputLogicBoardHeader() {}
 // The software window writes its section of the data log first.
 void FillInSWConfig() { OutputSoftwareInfo(); }
 void ShowNoWarrantyDialog(i32) {}

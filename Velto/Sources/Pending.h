@@ -29,14 +29,22 @@ void DoMemoryTests(i32 *x, i32 *y);
 // with such an adapter attached; 1 otherwise.
 i32 IsLatchet2();
 
+// The adapter's wattage and serial number, and its revision.
+void GetAdapterWattAndSerialNumber(char *wattage, char *serial);
+void GetAdapterRevision(char *revision);
+
 // Configuration display.
-// Builds the record's detail window: window, small picture, verdict labels
-// and OK button. columns is not used.
-void SetupHardwareConfigurationWindows(ModulePictureRecord *record, i32 columns,
-                                       const char *smallPicturePath, i32 state);
 // Gives the battery capacity plot its region table when it has none yet.
 void AttachPlotRegions();
-void FillInHwConfig();
+// Row builders of the detail windows whose sources are not written yet.
+void AddSensorHWConfig(ModulePictureRecord *record, i32 y, i32 rowStep, i32 state);
+void AddBattery_HWConfig(ModulePictureRecord *record, i32 y);
+void AddGPU_HWConfig(ModulePictureRecord *record, i32 y, i32 state);
+void AddProcessorHWConfig(ModulePictureRecord *record, i32 y, i32 state);
+i32 AddMemory_HWConfig(ModulePictureRecord *record, i32 y, i32 state, i32 flag);
+i32 AddHardDrive_HWConfig(ModulePictureRecord *record, i32 y, i32 state, i32 flag);
+// The logic board's DATA lines.
+void OutputLogicBoardHeader();
 void FillInSWConfig();
 void ShowNoWarrantyDialog(i32 kind);
 void UpdateFanSettings();

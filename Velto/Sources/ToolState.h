@@ -24,6 +24,8 @@ constexpr u32 kVolumeListSize = 100;
 constexpr u32 kBatteryPropertyCount = 37;
 // Languages of the battery-consumed dialog's picker.
 constexpr u32 kLanguageCount = 17;
+// Fan rows whose speed the fan window refreshes, by fan index.
+constexpr u32 kFanSpeedValueCount = 20;
 
 // One outstanding start report: its sequence number and host start time.
 struct PlistNode;
@@ -235,7 +237,27 @@ struct VeltoStateFields {
   Control shutdownPictureButtonPressed;
   Control restartPictureButton;
   Control restartPictureButtonPressed;
-  Control adapterLines;
+  // The hardware and firmware panels of the right-hand column.
+  i32 configValueX;  // x of the panels' value column
+  Control hwPanel;   // also the picture of the Hardware Specifications record
+  Control fwPanel;   // also the picture of the Firmware Specifications record
+  // Column widths of the sensor window.
+  i32 sensorNameWidth;
+  i32 sensorBoxWidth;
+  // Hidden colour variants inside the battery and adapter detail windows.
+  Control batteryWindowRedPicture;
+  Control batteryWindowYellowPicture;
+  Control batteryWindowGreenPicture;
+  Control adapterWindowYellowPicture;
+  Control adapterWindowGreenPicture;
+  Control batteryStatusLine;  // the battery window's third text line
+  // Row controls the live views refresh.
+  Control fanSpeedValues[kFanSpeedValueCount];
+  Control adapterVerdictLabel;  // the adapter window's verdict lines
+  Control adapterVerdictDetailLabel;
+  Control adapterWattageValue;
+  Control adapterSerialValue;
+  Control adapterRevisionValue;
   // The battery-consumed dialog and its language picker; a null picture
   // entry means the language has none.
   Control consumedDialog;

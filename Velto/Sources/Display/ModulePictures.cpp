@@ -9,6 +9,7 @@
 #include "ModulePictures.h"
 
 #include "DefaultButton.h"
+#include "DetailWindows.h"
 #include "Keys.h"
 #include "ModelTables.h"
 #include "Pending.h"

@@ -1207,3 +1207,21 @@ constexpr const char *kDriveCheckList[] = {kBoardTarNex3_1, kBoardTarNex4_1};
 }  // namespace
 
 const BoardList kDriveCheckBoards = Boards(kDriveCheckList);
+
+// ---- Detail windows and their rows
+namespace {
+namespace detail_windows {
+using namespace capability_boards;
+// The all-in-one desktops whose display window is 40 pixels wider.
+constexpr const char *kDisplayWidthList[] = {kBoardKova11_1, kBoardKova12_1, kBoardKova12_2,
+                                             kBoardKova13_1, kBoardKova14_2, kBoardKova15_1};
+// The server whose fan speeds and memory ECC column stand as on a TarNex.
+constexpr const char *kFanColumnList[] = {kBoardServer};
+// The two forced-layout portables with the large hardware panel.
+constexpr const char *kLargePanelList[] = {kBoardFolvaneR9_1, kBoardFolvaneRix8_1};
+}  // namespace detail_windows
+}  // namespace
+
+const BoardList kDisplayWidthBoards = capability::SizedBoards<6>(detail_windows::kDisplayWidthList);
+const BoardList kFanColumnBoards = capability::SizedBoards<1>(detail_windows::kFanColumnList);
+const BoardList kLargePanelBoards = capability::SizedBoards<2>(detail_windows::kLargePanelList);

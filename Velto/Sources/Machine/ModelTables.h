@@ -329,3 +329,13 @@ extern const BoardList kCompoundExcludedBoards;
 // The drive-check boards: the ROM-mode and drive-firmware checks run only
 // here, and only here does the drive picture take the states 4 to 6.
 extern const BoardList kDriveCheckBoards;
+
+// ---- Detail windows and their rows
+
+// Boards whose display window is 40 pixels wider.
+extern const BoardList kDisplayWidthBoards;
+// The board outside the TarNex family whose fan window shifts its speed
+// column and whose memory window shows the ECC column.
+extern const BoardList kFanColumnBoards;
+// The forced-layout boards whose hardware panel is the large one.
+extern const BoardList kLargePanelBoards;

@@ -6,6 +6,7 @@
 #include "BatteryVerdict.h"
 #include "CapabilityRules.h"
 #include "DataLog.h"
+#include "DetailWindows.h"
 #include "DeviceLabels.h"
 #include "DeviceLookups.h"
 #include "HardwareProbe.h"
@@ -184,7 +185,7 @@ LiveView MainLoopTick(MainLoopState *loop) {
     UpdateAdapterValues();
     return eLiveView_Adapter;
   }
-  if (onAPortable() && g->adapterLines) {
+  if (onAPortable() && g->adapterWattageValue) {
     UpdateAdapterValues();
     return eLiveView_PortableAdapterLines;
   }

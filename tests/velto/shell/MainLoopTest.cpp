@@ -65,7 +65,7 @@ TEST_F(MainLoopTest, RefreshesTheFirstOpenLiveViewOnly) {
   struct Case {
     bool fan, battery, sensor, adapter;
     const char *model;
-    bool adapterLines;
+    bool adapterWattageValue;
     LiveView expected;
   } const cases[] = {
       {true, true, true, true, "FolvaneAir3,1", true, eLiveView_Fan},
@@ -86,7 +86,7 @@ TEST_F(MainLoopTest, RefreshesTheFirstOpenLiveViewOnly) {
     g->modulePictures[ePict_Sensor].detailOpen = c.sensor;
     g->modulePictures[ePict_Adapter].detailOpen = c.adapter;
     std::strcpy(g->systemModel, c.model);
-    g->adapterLines = c.adapterLines ? 77 : 0;
+    g->adapterWattageValue = c.adapterWattageValue ? 77 : 0;
     MainLoopState loop;
     MainLoopBegin(&loop);
     EXPECT_EQ(MainLoopTick(&loop), c.expected);
