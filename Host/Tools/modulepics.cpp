@@ -2,9 +2,13 @@
 //   modulepics OUTDIR
 // makes OUTDIR/<stem>_<size><colour>.bmp for the 24 module stems, the sizes
 // 100, 150 and 200 and the colours green, yellow and red, and the four
-// button pictures Shutdown_up, Shutdown_down, Restart_up and Restart_down.
+// button pictures Shutdown_up, Shutdown_down, Restart_up and Restart_down,
+// the hardware and firmware panels LargeHWSpec2, LargeHWSpec3 and
+// FirmwareSpec, and the warning icons warning and warningGrey.
 // A module picture is a tile in its verdict colour with a pattern of its own
 // and the stem written along the bottom; a pressed button is drawn sunk in.
+// A panel is a light framed box with its title and the labels of its lines,
+// right-aligned just left of the value column the tool writes at x 250.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -141,6 +145,87 @@ emu::Picture DrawButton(emu::TextFaces &faces, const char *caption, bool pressed
   return p;
 }
 
+// ---- Panels of the right-hand column.
+constexpr int kPanelWidth = 609;
+constexpr int kHardwarePanelHeight = 194;
+constexpr int kFirmwarePanelHeight = 119;
+constexpr uint32_t kPanelFill = 0xF2F4F7;
+constexpr uint32_t kPanelFrame = 0x8C939C;
+constexpr uint32_t kPanelTitleRule = 0xC5CBD3;
+constexpr u32 kPanelTitleSize = 18;
+constexpr u32 kPanelLabelSize = 14;
+constexpr int kPanelTitleX = 16;
+constexpr int kPanelTitleY = 10;
+constexpr int kLabelsEndX = 242;  // the tool's values start at 250
+constexpr int kLabelDrop = 2;     // the label's baseline beside the value's
+
+// One label and the y of its value line.
+struct PanelLine {
+  const char *label;
+  int y;
+};
+
+// The lines as the tool writes them: from y 55 a line every 21 pixels; on
+// the large panel from y 45, the model line 40 high and 16 more below it.
+constexpr PanelLine kHardwareLines[] = {
+    {"Serial Number:", 55},    {"Model:", 76},   {"Processor:", 97},
+    {"Processor Speed:", 118}, {"Memory:", 139}, {"Configuration:", 160},
+};
+constexpr PanelLine kLargeHardwareLines[] = {
+    {"Serial Number:", 45},    {"Model:", 66},   {"Processor:", 103},
+    {"Processor Speed:", 124}, {"Memory:", 145}, {"Configuration:", 166},
+};
+// The panel form of the firmware lines: y 55, then 21 + 1 below. The
+// warning icon stands at x 50 to 68, clear of the labels.
+constexpr PanelLine kFirmwareLines[] = {
+    {"Boot ROM Version:", 55},
+    {"HCU Version:", 77},
+};
+
+template <size_t N>
+emu::Picture DrawPanel(emu::TextFaces &faces, int height, const char *title,
+                       const PanelLine (&lines)[N]) {
+  emu::Picture p(kPanelWidth, height, kPanelFill);
+  Frame(p, 0, 0, kPanelWidth, height, kPanelFrame);
+  Frame(p, 1, 1, kPanelWidth - 2, height - 2, 0xFFFFFF);
+  const emu::Clip clip{0, 0, kPanelWidth, height};
+  const int titleHeight = int(emu::LineHeight(kPanelTitleSize));
+  emu::DrawText(p, clip, faces, {kPanelTitleSize, true, 0x202830}, emu::TextPlacement::kTopLeft,
+                kPanelTitleX, kPanelTitleY, kPanelWidth - 2 * kPanelTitleX, titleHeight, title);
+  Fill(p, kPanelTitleX, kPanelTitleY + titleHeight + 2, kPanelWidth - 2 * kPanelTitleX, 1,
+       kPanelTitleRule);
+  const int advance = int(emu::CellAdvance(kPanelLabelSize));
+  const int lineHeight = int(emu::LineHeight(kPanelLabelSize));
+  for (const PanelLine &line : lines) {
+    const int width = advance * int(std::string(line.label).size());
+    emu::DrawText(p, clip, faces, {kPanelLabelSize, false, 0x303840}, emu::TextPlacement::kTopLeft,
+                  kLabelsEndX - width, line.y + kLabelDrop, width, lineHeight, line.label);
+  }
+  return p;
+}
+
+// The warning icon: a triangle with "!" on the background it stands on.
+struct WarningColours {
+  uint32_t background, fill, outline, mark;
+};
+constexpr WarningColours kWarning = {0xFFFFFF, 0xFFCC00, 0x7A5A00, 0x000000};
+constexpr WarningColours kWarningGrey = {kPanelFill, 0xC8C8C8, 0x6E6E6E, 0x383838};
+
+emu::Picture DrawWarning(const WarningColours &c) {
+  constexpr int kSize = 18;
+  emu::Picture p(kSize, kSize, c.background);
+  // Rows 1 to 16 widen from the apex at the centre to the full base.
+  for (int y = 1; y <= 16; ++y) {
+    const int half = (y - 1) * 9 / 16;
+    const int left = 8 - half, right = 9 + half;
+    for (int x = left; x <= right; ++x)
+      p.at(x, y) = (x == left || x == right || y == 16) ? c.outline : c.fill;
+  }
+  Fill(p, 8, 6, 2, 6, c.mark);
+  Fill(p, 8, 13, 2, 2, c.mark);
+  return p;
+}
+
 bool Write(const fs::path &file, const emu::Picture &picture) {
   if (emu::WriteBmp(file, picture)) return true;
   std::fprintf(stderr, "modulepics: cannot write %s\n", file.c_str());
@@ -180,5 +265,14 @@ int main(int argc, char **argv) {
                DrawButton(*faces, button.caption, true)))
       return 1;
   }
+  if (!Write(out / "LargeHWSpec2.bmp",
+             DrawPanel(*faces, kHardwarePanelHeight, "Hardware", kHardwareLines)) ||
+      !Write(out / "LargeHWSpec3.bmp",
+             DrawPanel(*faces, kHardwarePanelHeight, "Hardware", kLargeHardwareLines)) ||
+      !Write(out / "FirmwareSpec.bmp",
+             DrawPanel(*faces, kFirmwarePanelHeight, "Firmware", kFirmwareLines)) ||
+      !Write(out / "warning.bmp", DrawWarning(kWarning)) ||
+      !Write(out / "warningGrey.bmp", DrawWarning(kWarningGrey)))
+    return 1;
   return 0;
 }

@@ -21,11 +21,6 @@ namespace {
 // The adapter revision of the first-generation magnetic connector.
 constexpr char kFirstGenerationAdapterRevision[] = "0x0";
 
-// A detail window before its module's rows and sizes exist.
-constexpr i32 kDetailWindowWidth = 600;
-constexpr i32 kDetailWindowHeight = 210;
-constexpr u32 kDetailWindowFlags = 0x80000000;
-
 }  // namespace
 
 // ---- Diagnostic tests.
@@ -79,49 +74,9 @@ void GetAdapterRevision(char *revision) {
 }
 
 // ---- Configuration display.
-// A window of the first size, centred, with its small picture, the two
-// verdict lines and the OK button; no rows.
-void SetupHardwareConfigurationWindows(ModulePictureRecord *record, i32,
-                                       const char *smallPicturePath, i32) {
-  const i32 width = kDetailWindowWidth, height = kDetailWindowHeight;
-  record->detailWindowY = (i32(g->screenHeight) - height) / 2;
-  record->detailWindowX = (i32(g->screenWidth) - width) / 2;
-  record->detailWindowWidth = width;
-  record->detailWindowHeight = height;
-  const char *title = record->pictureIndex >= 0 && record->pictureIndex < kModulePictureCount
-                          ? g->moduleNames[record->pictureIndex]
-                          : "";
-  for (i32 attempt = 0; attempt < 2 && !record->detailWindow; ++attempt)
-    record->detailWindow =
-        gCoreFunction->CreateControl(0, kControlWindow, kDetailWindowFlags, record->detailWindowX,
-                                     record->detailWindowY, width, height, 0, title);
-  gCoreFunction->SetControlBackColor(record->detailWindow, cRGB_WhiteColor);
-  gCoreFunction->HideControl(record->detailWindow);
-  gCoreFunction->ShowControl(g->statusWindow);
-  for (i32 attempt = 0; attempt < 2 && !record->detailPicture; ++attempt)
-    record->detailPicture = gCoreFunction->CreateControl(
-        record->detailWindow, kControlPicture, 0, width - 97, 16, 81, 84, 0, smallPicturePath);
-  record->verdictLabel = gCoreFunction->CreateControl(record->detailWindow, kControlStatic, 0, 16,
-                                                      20, width - 97, 40, g->fontSystem16, "");
-  const bool lowDetail =
-      record->pictureIndex == ePict_Adapter || record->pictureIndex == ePict_LogicBoard;
-  record->verdictDetailY = lowDetail ? 60 : 45;
-  record->verdictDetailWidth = width - 129;
-  record->verdictDetailLabel = gCoreFunction->CreateControl(
-      record->detailWindow, kControlStatic, 0, 16, record->verdictDetailY,
-      record->verdictDetailWidth, 40, g->fontSystem16, "");
-  record->closeButtonY = height - 60;
-  record->closeButtonX = width - 98;
-  CreateDefaultButton(record->detailWindow, &record->closeButtonRing, &record->closeButton,
-                      record->closeButtonX, record->closeButtonY, 82, 28, g->fontDefault12,
-                      record->pictureIndex == ePict_Sensor ? "**OK" : "OK");
-  record->contentArea = record->detailWindow;
-}
-
 // No capacity plot yet: there is no plot record to give its regions to.
 void AttachPlotRegions() {}
 
-void FillInHwConfig() {}
 // Windows whose rows are not built yet stay empty.
 void AddSensorHWConfig(ModulePictureRecord *, i32, i32, i32) {}
 void AddBattery_HWConfig(ModulePictureRecord *, i32) {}

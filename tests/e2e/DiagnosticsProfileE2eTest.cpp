@@ -228,14 +228,15 @@ TEST(DiagnosticsProfileRun, TheVolumesMachinesProfileListsEveryAcceptedVolume) {
   auto records = testing_support::ReadJsonLines(run.outDir / "gateway.jsonl");
   ASSERT_FALSE(Requests(records, "profile").empty()) << run.output;
 
-  // The board has no service-plan name. Volumes in the inventory's order:
+  // The board has no service-plan name: the hardware panel's look-up leaves
+  // its placeholder text. Volumes in the inventory's order:
   // "Vek HD", "Server HD", "Données", "Café", "Boot Strata" (compound: its
   // applications are not read) and "Small".
   const ordered_json expected = ordered_json::parse(R"json({
     "MLB_SN": "C0331460ZFG1H2J3K",
     "MLB_CONFIG": "1H2J",
     "SYS_SERIAL_NUM": "VK3140D4F61A",
-    "SHELTRA_NAME": "",
+    "SHELTRA_NAME": "Sheltra name not found",
     "PROCESSOR": [{"SPEED": "3.5", "MODEL": "quad-core Intel Core i7"}],
     "GPU": [{"MODEL": "NVIDIA GeForce GTX 680MX"}],
     "OPTICAL_DRIVE": [{"VENDOR": "Vek"}],

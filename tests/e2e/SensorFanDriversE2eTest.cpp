@@ -226,7 +226,8 @@ const Case kCases[] = {
       "start Sensor ALV0 ATN1", "Warning ALV0 Sensor Test ALV0 1",
       std::string("Failed Sensor Test MLB 040100 | ") + kLightText},
      {"fanMotor_150red.bmp", "fanMotor_100red.bmp"},
-     {"sensor_150yellow.bmp", "sensor_150green.bmp hidden", "sensor_100yellow.bmp"},
+     {"sensor_150yellow.bmp", "sensor_150green.bmp hidden", "sensor_100yellow.bmp",
+      "sensor_100green.bmp hidden"},
      {"Fan (motor) testing failed."},
      {"Sensors test warning.", kLightText}},
     // A closed lid skips the light check of a "Folvane" model.

@@ -9,6 +9,11 @@
 // hands it to its module's row builder. columns is not used.
 void SetupHardwareConfigurationWindows(ModulePictureRecord *record, i32 columns,
                                        const char *smallPicturePath, i32 state);
+// The sensor window's width and height from the sensor counts and the
+// screen, kept on the screen; sets sensorNameWidth and sensorBoxWidth.
+// Returns the row step of its rows: 25, or 20 for many sensors on a screen
+// too low for them.
+i32 SizeSensorWindow(i32 *width, i32 *height);
 // Builds the hardware and firmware panels and the Hardware and Firmware
 // Specifications windows that open from them; once, at start-up.
 void FillInHwConfig();

@@ -328,9 +328,16 @@ constexpr char kSensorFailed[] = "Sensors testing failed.";
 constexpr char kSensorWarning[] = "Sensors test warning.";
 constexpr char kLightText[] =
     "Light sensor not responding. Please vary the light to confirm sensor functionality.";
-// The detail window's width before and after a long detail widens it.
-constexpr i32 kWindowWidth = 600;
-constexpr i32 kWiderWindow = 700;
+// The detail window's width before and after a long detail widens it: two
+// sensor boxes of the widest place, "Optical Drive 0 Proximity" (25
+// characters of 9 pixels), and 142 more, with 112 beside them:
+// 2 x (225 + 142) + 112.
+constexpr i32 kWindowWidth = 846;
+constexpr i32 kWiderWindow = 946;
+// The portable's widest place is "Integrated Graphics Proximity" (29):
+// 2 x (261 + 142) + 112.
+constexpr i32 kPortableWindowWidth = 918;
+constexpr i32 kPortableWiderWindow = 1018;
 
 struct SensorCase {
   const char *name;
@@ -440,12 +447,14 @@ TEST_F(SensorFanDriversTest, TheSensorVerdictJoinsTheCheckThePackageAndTheLight)
        "detected).",
        "Missing sensor(s) detected. Sensor limit tests passed.",
        {"Sensor Config Check Warning 1", "ALV0 Sensor Test Passed 0",
-        "Sensor Test Warning 000002 | Missing sensor(s) detected. Sensor limit tests passed."}},
+        "Sensor Test Warning 000002 | Missing sensor(s) detected. Sensor limit tests passed."},
+       kPortableWindowWidth},
       {"only a battery sensor missing and a failing package",
        {.machine = kPortable, .sensors = portableBattery, .tests = Failing({"Sensor 41"})},
        kSensorRed, kSensorFailed, "Missing sensor(s) detected. ",
        {"Sensor Config Check Warning 1", "ALV0 Sensor Test Passed 0",
-        "Sensor Test Failed 040002 | Missing sensor(s) detected. "}},
+        "Sensor Test Failed 040002 | Missing sensor(s) detected. "},
+       kPortableWindowWidth},
       {"an untested battery sensor and a failing package",
        {.machine = kPortable, .sensors = With(kPortableSensors, {"B0AC"}),
         .tests = Failing({"Sensor 41"})},
@@ -453,7 +462,8 @@ TEST_F(SensorFanDriversTest, TheSensorVerdictJoinsTheCheckThePackageAndTheLight)
        "Unexpected sensor(s) detected. Battery sensors failed because no battery found to test.",
        {"Sensor Config Check Warning 1", "ALV0 Sensor Test Passed 0",
         "Sensor Test Failed 030003 | Unexpected sensor(s) detected. Battery sensors failed "
-        "because no battery found to test."}},
+        "because no battery found to test."},
+       kPortableWindowWidth},
       {"a long battery text widens the window",
        {.machine = kPortable, .sensors = With(portableBattery, {"B0AC"}),
         .tests = Failing({"Sensor 41"})},
@@ -463,7 +473,7 @@ TEST_F(SensorFanDriversTest, TheSensorVerdictJoinsTheCheckThePackageAndTheLight)
        {"Sensor Config Check Warning 1", "ALV0 Sensor Test Passed 0",
         "Sensor Test Failed 030001 | Missing and unexpected sensor(s) detected. Battery sensors "
         "failed because no battery found to test."},
-       kWiderWindow},
+       kPortableWiderWindow},
   };
   // clang-format on
   testing_support::PairingCases pairing;
