@@ -547,9 +547,9 @@ void FillInHwConfig() {
 
 // The boot-ROM and HCU version lines in parent. With a line height given,
 // the panel form: values at configValueX, the panel's picture carries the
-// labels. With -1, the window form with its own labels, moved right to make
-// room for the warning icon when the boot ROM is too old. Nothing without a
-// parent.
+// labels, the warning icon is the grey one. With -1, the window form with
+// its own labels, moved right to make room for the warning icon when the
+// boot ROM is too old. Nothing without a parent.
 void AddFirmwareData(Control parent, i32 lineHeight, Font font) {
   if (!parent) return;
   const bool windowForm = lineHeight == -1;
@@ -575,7 +575,7 @@ void AddFirmwareData(Control parent, i32 lineHeight, Font font) {
   if (g->bootRomTooOld) {
     char path[256];
     gCoreFunction->FormatString(path, sizeof path, "%s\\%s", kResources,
-                                font ? "warningGrey.bmp" : "warning.bmp");
+                                windowForm ? "warning.bmp" : "warningGrey.bmp");
     CreateOnceMore(parent, kControlPicture, 0, iconX, y, kIconSize, kIconSize, 0, path);
   }
   gCoreFunction->CreateControl(parent, kControlStatic, 0, valueX, y, kFirmwareValueWidth,
