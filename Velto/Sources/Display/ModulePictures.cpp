@@ -370,15 +370,24 @@ void ExpandWindow(ModulePictureRecord *record, i32 dx, i32 dy) {
 }
 
 // Opens the Hardware Specifications window on the equals key or a click on
-// the hardware panel, unless a test runs or the panel does not exist yet.
-// Once the run is done the selection code takes both itself (its equals key
-// leaves an open window open). Returns 1 when it took the key or click.
+// the hardware panel, and closes it on its OK button, unless a test runs or
+// the panel does not exist yet. The window joins the navigation only at the
+// end of the run, so until then it is opened and closed here; once the run is
+// done the selection code takes both (its equals key leaves an open window
+// open). Returns 1 when it took the key or click.
 i32 DoEarlyHWInfoWindow(i32 key, Control control) {
   ModulePictureRecord *specifications = &g->modulePictures[ePict_HWSpecificationWindow];
   const Control panel = specifications->picture;
   if (!panel || g->testingState == kTestingRunning || g->runDone) return 0;
+  if (control && specifications->detailOpen &&
+      (control == specifications->closeButton || control == specifications->closeButtonRing)) {
+    CloseDetailWindow(specifications);
+    g->openModuleNumber = 0;
+    return 1;
+  }
   if (key != eKey_Equals && control != panel) return 0;
-  DoModulePressed(panel);
+  if (!specifications->detailWindow) return 0;
+  if (!DoModulePressed(panel)) OpenDetailWindow(specifications);
   return 1;
 }
 

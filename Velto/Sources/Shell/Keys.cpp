@@ -139,18 +139,6 @@ u32 NavigationCount() {
                                                              : u32(kModulePictureCount);
 }
 
-void OpenDetailWindow(ModulePictureRecord *record) {
-  record->detailOpen = 1;
-  g->openModuleNumber = record->pictureIndex + 1;
-  gCoreFunction->MoveControl(record->detailWindow, record->detailWindowX, record->detailWindowY);
-  gCoreFunction->ShowControl(record->detailWindow);
-}
-
-void CloseDetailWindow(ModulePictureRecord *record) {
-  record->detailOpen = 0;
-  gCoreFunction->HideControl(record->detailWindow);
-}
-
 ModulePictureRecord *FirstOpenPicture() {
   for (u32 i = 0; i < NavigationCount(); ++i)
     if (g->moduleNavigation[i] && g->moduleNavigation[i]->detailOpen) return g->moduleNavigation[i];
@@ -271,6 +259,18 @@ void PressPictureButton(Control up, Control pressed) {
 }
 
 }  // namespace
+
+void OpenDetailWindow(ModulePictureRecord *record) {
+  record->detailOpen = 1;
+  g->openModuleNumber = record->pictureIndex + 1;
+  gCoreFunction->MoveControl(record->detailWindow, record->detailWindowX, record->detailWindowY);
+  gCoreFunction->ShowControl(record->detailWindow);
+}
+
+void CloseDetailWindow(ModulePictureRecord *record) {
+  record->detailOpen = 0;
+  gCoreFunction->HideControl(record->detailWindow);
+}
 
 // ---- Keys
 

@@ -96,6 +96,10 @@ i32 Do_NotTesting(i32 key, i32 *handled, i32 *result);
 // dialog waits only its buttons are taken. handled and result are not written.
 void DoControlEvent(HostMessage *message, i32 *handled, i32 *result);
 
+// Shows the record's detail window at its place and marks it open; hides it
+// and marks it closed.
+void OpenDetailWindow(ModulePictureRecord *record);
+void CloseDetailWindow(ModulePictureRecord *record);
 // A click on a module picture or on the OK button (or its ring) of an open
 // detail window, taken only after the run and while the language picker is
 // closed. Returns 1 when taken.

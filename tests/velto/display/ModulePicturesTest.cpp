@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BoardIdentifiers.h"
+#include "DefaultButton.h"
 #include "Keys.h"
 #include "ModulePictures.h"
 #include "ShellTestSupport.h"
@@ -630,43 +631,61 @@ TEST_F(ModulePictureTest, BeforeTheRunIsDoneEqualsOrAClickOnThePanelOpensTheHard
   hw.detailWindowX = 190;
   hw.detailWindowY = 200;
   hw.pictureIndex = ePict_HWSpecificationWindow;
-  // The selection code opens only what it finds among the navigation.
-  g->moduleNavigation[g->moduleNavigationCount++] = &hw;
-  enum On { kNone, kPanel, kOther };
+  CreateDefaultButton(hw.detailWindow, &hw.closeButtonRing, &hw.closeButton, 802, 356, 82, 28, 0,
+                      "OK");
+  // The window joins the navigation only at the end of the run.
+  ASSERT_EQ(g->moduleNavigationCount, 0u);
+  enum On { kNone, kPanel, kOther, kOk, kRing };
   struct Case {
     const char *name;
     bool panelMade;
+    bool openBefore;
     i32 testingState;
     u8 runDone;
     i32 key;
     On click;
     i32 result;
+    bool openAfter;
   } const cases[] = {
-      {"equals while testing", true, 1, 0, 0x2E, kNone, 0},
-      {"equals before testing", true, 0, 0, 0x2E, kNone, 1},
-      {"equals after testing", true, 2, 0, 0x2E, kNone, 1},
-      {"a click on the panel", true, 0, 0, 0, kPanel, 1},
-      {"a click on the panel while testing", true, 1, 0, 0, kPanel, 0},
-      {"another key", true, 0, 0, 0x04, kNone, 0},
-      {"a click elsewhere", true, 0, 0, 0, kOther, 0},
-      {"equals before the panel exists", false, 0, 0, 0x2E, kNone, 0},
-      {"equals once the run is done is the selection code's", true, 2, 1, 0x2E, kNone, 0},
+      {"equals while testing", true, false, 1, 0, 0x2E, kNone, 0, false},
+      {"equals before testing", true, false, 0, 0, 0x2E, kNone, 1, true},
+      {"equals after testing", true, false, 2, 0, 0x2E, kNone, 1, true},
+      {"a click on the panel", true, false, 0, 0, 0, kPanel, 1, true},
+      {"a click on the panel while testing", true, false, 1, 0, 0, kPanel, 0, false},
+      {"another key", true, false, 0, 0, 0x04, kNone, 0, false},
+      {"a click elsewhere", true, false, 0, 0, 0, kOther, 0, false},
+      {"equals before the panel exists", false, false, 0, 0, 0x2E, kNone, 0, false},
+      {"equals once the run is done is the selection code's", true, false, 2, 1, 0x2E, kNone, 0,
+       false},
+      {"its OK button closes it", true, true, 0, 0, 0, kOk, 1, false},
+      {"its ring closes it", true, true, 2, 0, 0, kRing, 1, false},
+      {"its OK button while testing waits", true, true, 1, 0, 0, kOk, 0, true},
+      {"equals leaves it open", true, true, 0, 0, 0x2E, kNone, 1, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     gCoreFunction->HideControl(hw.detailWindow);
     hw.detailOpen = 0;
     g->openModuleNumber = 0;
+    if (c.openBefore) {
+      gCoreFunction->ShowControl(hw.detailWindow);
+      hw.detailOpen = 1;
+    }
     hw.picture = c.panelMade ? panel : 0;
     g->testingState = c.testingState;
     g->runDone = c.runDone;
-    const Control clicked = c.click == kPanel ? panel : c.click == kOther ? other : 0;
+    const Control clicked = c.click == kPanel   ? panel
+                            : c.click == kOther ? other
+                            : c.click == kOk    ? hw.closeButton
+                            : c.click == kRing  ? hw.closeButtonRing
+                                                : 0;
     EXPECT_EQ(DoEarlyHWInfoWindow(c.key, clicked), c.result);
     const emu::ControlView window = shell_test::View(hw.detailWindow);
-    EXPECT_EQ(window.visible, c.result == 1);
-    EXPECT_EQ(hw.detailOpen, u32(c.result));
-    if (c.result) {
+    EXPECT_EQ(window.visible, c.openAfter);
+    EXPECT_EQ(hw.detailOpen, u32(c.openAfter));
+    if (c.openAfter && !c.openBefore) {
       EXPECT_EQ((std::pair<i32, i32>{window.x, window.y}), (std::pair{190, 200}));
+      EXPECT_EQ(g->openModuleNumber, ePict_HWSpecificationWindow + 1);
     }
   }
 }
