@@ -685,7 +685,13 @@ bool RenderScreen(Picture *out, std::string *error) {
   OpenedTextFaces faces = OpenTextFaces(error);
   if (!faces) return false;
   Picture screen(int(G().screenWidth), int(G().screenHeight), G().background);
-  DrawTree(screen, *faces, G().roots, 0, 0, {0, 0, i32(G().screenWidth), i32(G().screenHeight)});
+  // Windows float above the screen's other controls, each kind in creation order.
+  std::vector<Control> order;
+  for (bool windows : {false, true})
+    for (Control id : G().roots)
+      if (const ControlRecord *c = Find(id); c && (c->kind == kControlWindow) == windows)
+        order.push_back(id);
+  DrawTree(screen, *faces, order, 0, 0, {0, 0, i32(G().screenWidth), i32(G().screenHeight)});
   *out = std::move(screen);
   return true;
 }

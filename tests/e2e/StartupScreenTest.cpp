@@ -25,16 +25,14 @@ struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The run with the Status window still up and uncovered: AdjustDone hides it
-// at the end of the tests, and the firmware panel, made later in the start-up,
-// stands over the window's right part (the screen draws in creation order), so
-// when the whole run got that far, run again and stop halfway between the
-// barcode and the first of the two (the virtual clock makes both runs alike).
+// The run with the Status window still up: AdjustDone hides it at the end of
+// the tests, so when the whole run got that far, run again and stop halfway
+// between the barcode and the hiding (the virtual clock makes both runs alike).
 // name keeps the runs of tests that run side by side apart.
 TeskRun RunUntilTheStatusWindowShows(const std::string &name) {
   TeskRun full = e2e::RunVelto(e2e::FixtureMachine("portable"), name + "-full", {"--until", "30"});
   Json window, box;
-  double barcodeDone = -1, gone = -1;
+  double barcodeDone = -1, hidden = -1;
   for (const Json &event : full.journal) {
     std::string kind = event.value("event", "");
     if (kind == "gui.create" && event["kind"] == "WIN_" && event["text"] == "Status")
@@ -45,15 +43,12 @@ TeskRun RunUntilTheStatusWindowShows(const std::string &name) {
     if (kind == "gui.create" && !box.is_null() && event["parent"] == box["control"])
       barcodeDone = event["t"];
     if (kind == "gui.hide" && !window.is_null() && event["control"] == window["control"] &&
-        gone < 0)
-      gone = event["t"];
-    if (kind == "gui.create" && event["kind"] == "PICT" && gone < 0 &&
-        event.value("text", "").ends_with("FirmwareSpec.bmp"))
-      gone = event["t"];
+        hidden < 0)
+      hidden = event["t"];
   }
-  if (gone < 0 || barcodeDone < 0) return full;
+  if (hidden < 0 || barcodeDone < 0) return full;
   char until[32];
-  std::snprintf(until, sizeof until, "%.4f", (barcodeDone + gone) / 2);
+  std::snprintf(until, sizeof until, "%.4f", (barcodeDone + hidden) / 2);
   return e2e::RunVelto(e2e::FixtureMachine("portable"), name, {"--until", until});
 }
 

@@ -314,6 +314,28 @@ TEST_F(GuiTest, ScreenPictureFillsWindowsAndBoxesAndDrawsPictures) {
   EXPECT_EQ(screen.at(110, 66), 0x101010u);  // ...and not beyond it
 }
 
+// A window made before a picture still lies above it; among windows, and
+// among the other controls, the later lies on top.
+TEST_F(GuiTest, ScreenPictureDrawsWindowsAboveTheScreensOtherControls) {
+  Open();
+  Control early = Make(0, kControlWindow, 10, 10, 60, 40, "Early");
+  T()->SetControlBackColor(early, 0x202020);
+  Control late = Make(0, kControlWindow, 50, 10, 60, 40, "Late");
+  T()->SetControlBackColor(late, 0x303030);
+  Control box = Make(0, kControlGroupBox, 0, 0, 200, 100);
+  T()->SetControlBackColor(box, 0xFFFFFF);
+  Control over = Make(0, kControlGroupBox, 150, 50, 20, 20);
+  T()->SetControlBackColor(over, 0x0000FF);
+
+  emu::Picture screen;
+  std::string error;
+  ASSERT_TRUE(emu::RenderScreen(&screen, &error)) << error;
+  EXPECT_EQ(screen.at(20, 30), 0x202020u);   // the early window over the later box
+  EXPECT_EQ(screen.at(60, 30), 0x303030u);   // the later window over the early one
+  EXPECT_EQ(screen.at(160, 60), 0x0000FFu);  // the later box over the earlier one
+  EXPECT_EQ(screen.at(180, 20), 0xFFFFFFu);
+}
+
 TEST_F(GuiTest, WriteScreenLeavesTextAndPngBeside) {
   Open();
   Make(0, kControlWindow, 10, 10, 100, 60, "W");
