@@ -1,10 +1,12 @@
 // Keyboard and mouse: the scripted input of machine.json "input" and GetKeys.
 //
-// Each script entry is a key chord or a control click. Entries are taken in
-// order: an entry waits for its virtual time ("at") and its screen state
-// ("after": a visible control with this text), then "delay" seconds more,
-// and is queued as a GUI_ message inside ProcessEvents. A click waits until
-// the control it names is visible; a click on a check box toggles its value
+// Each script entry is a key chord, a control click or a snapshot. Entries
+// are taken in order: an entry waits for its virtual time ("at") and its
+// screen state ("after": a visible control with this text), then "delay"
+// seconds more, and is queued as a GUI_ message inside ProcessEvents; a
+// snapshot instead writes screen-NAME.txt and .png into the out folder there
+// and then, so the files hold the screen as it stood. A click waits until the
+// control it names is visible; a click on a check box toggles its value
 // before the message goes out. While a key-down is being delivered, GetKeys
 // answers its chord, modifiers first (after the entry's "emptyReads" calls
 // that answer none); at any other time no key is held.
@@ -52,6 +54,7 @@ struct InputEntry {
   std::vector<u8> keys;  // a chord, modifiers first; empty for a click
   u32 emptyReads = 0;    // GetKeys calls that answer no key before the chord
   ScreenState click;     // the control clicked
+  std::string snapshot;  // the NAME of screen-NAME.txt; empty for keys and clicks
 };
 
 std::vector<InputEntry> sEntries;
@@ -89,6 +92,17 @@ ScreenState ParseControl(const Json &fixture, const char *field, const std::stri
   return {true, ParseKind(fixture, where), fixture[field].get<std::string>()};
 }
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A letter, then letters, digits, "-" and "_": a plain file-name part that
+// never reads as a boot's number (screen-2.txt).
+bool IsSnapshotName(const std::string &name) {
+  if (name.empty() || !IsLetter(name[0])) return false;
+  for (char c : name)
+    if (!IsLetter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '_') return false;
+  return true;
+}
+
 InputEntry ParseEntry(const Json &fixture, const std::string &where) {
   if (!fixture.is_object()) ScriptError(where, "must be an object");
   InputEntry entry;
@@ -98,8 +112,17 @@ InputEntry ParseEntry(const Json &fixture, const std::string &where) {
   if (fixture.contains("after"))
     entry.after = ParseControl(fixture["after"], "shown", where + ".after");
   bool hasKeys = fixture.contains("keys"), hasClick = fixture.contains("click");
-  if (hasKeys == hasClick) ScriptError(where, "needs either \"keys\" or \"click\"");
-  if (hasKeys) {
+  bool hasSnapshot = fixture.contains("snapshot");
+  if (int(hasKeys) + int(hasClick) + int(hasSnapshot) != 1)
+    ScriptError(where, "needs exactly one of \"keys\", \"click\" and \"snapshot\"");
+  if (hasSnapshot) {
+    const Json &name = fixture["snapshot"];
+    if (!name.is_string() || !IsSnapshotName(name.get<std::string>()))
+      ScriptError(where,
+                  "\"snapshot\" must be a name: a letter, then letters, digits, "
+                  "\"-\" and \"_\"");
+    entry.snapshot = name.get<std::string>();
+  } else if (hasKeys) {
     const Json &keys = fixture["keys"];
     if (!keys.is_array() || keys.empty() || keys.size() > kMaxChordKeys)
       ScriptError(where, "\"keys\" must list 1 to 8 keys");
@@ -159,7 +182,16 @@ bool Due(const InputEntry &entry, Control *clicked) {
   return true;
 }
 
+void TakeSnapshot(const InputEntry &entry) {
+  JournalEvent("input.snapshot", {{"entry", entry.where}, {"name", entry.snapshot}});
+  WriteScreen(State().options.outDir / ("screen-" + entry.snapshot + ".txt"));
+}
+
 void Send(const InputEntry &entry, Control clicked) {
+  if (!entry.snapshot.empty()) {
+    TakeSnapshot(entry);
+    return;
+  }
   HostMessage message{};
   std::strncpy(message.sender, kInputSender, sizeof message.sender - 1);
   message.category = kCategoryGui;

@@ -2,12 +2,15 @@
 // scripted input with GetKeys, and the scripted test modules.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GuiServices.h"
 #include "MessageHandler.h"
 #include "MessageTestSupport.h"
+#include "PictureFiles.h"
 
 namespace {
 
@@ -132,6 +135,13 @@ i32 RecordingHandler(HostMessage *message) {
   return 0;
 }
 
+std::string FileText(const emu::fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 class ScriptedInputTest : public ::testing::Test {
  protected:
   void Boot(const emu::Json &input) {
@@ -250,6 +260,75 @@ TEST_F(ScriptedInputTest, BadEntriesAreRefusedWithTheirPlace) {
       ADD_FAILURE() << "accepted " << input.dump();
     } catch (const std::runtime_error &error) {
       EXPECT_NE(std::string(error.what()).find("input[0]"), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST_F(ScriptedInputTest, ASnapshotKeepsTheScreenAsItStoodWhenItWasDue) {
+  Boot({{{"after", {{"shown", "Ready"}, {"kind", "STAT"}}}, {"snapshot", "ready-1"}},
+        {{"delay", 0.5}, {"snapshot", "Later_2"}}});
+  ASSERT_EQ(gCoreFunction->OpenGui(), 0);
+  const emu::fs::path out = emu::State().options.outDir;
+  PumpUntil(1);
+  EXPECT_FALSE(emu::fs::exists(out / "screen-ready-1.txt"));
+  Control ready = gCoreFunction->CreateControl(0, kControlStatic, 0, 10, 40, 80, 20, 0, "Ready");
+  gCoreFunction->ProcessEvents();
+  emu::Picture then;
+  std::string error;
+  ASSERT_TRUE(emu::RenderScreen(&then, &error)) << error;
+  gCoreFunction->SetControlText(ready, "Changed");
+  gCoreFunction->SetControlBackColor(0, 0x2040A0);
+  PumpUntil(2);
+
+  EXPECT_EQ(FileText(out / "screen-ready-1.txt"),
+            "screen 1280x800 back=000000\n"
+            "  STAT 10,40 80x20 \"Ready\" font=default\n");
+  EXPECT_EQ(FileText(out / "screen-Later_2.txt"),
+            "screen 1280x800 back=2040A0\n"
+            "  STAT 10,40 80x20 \"Changed\" font=default\n");
+  emu::Picture png;
+  ASSERT_TRUE(emu::ReadPng(out / "screen-ready-1.png", &png));
+  EXPECT_EQ(png.pixels, then.pixels);
+  ASSERT_TRUE(emu::ReadPng(out / "screen-Later_2.png", &png));
+  EXPECT_NE(png.pixels, then.pixels);
+  EXPECT_TRUE(gDelivered.empty());  // a snapshot sends the tool nothing
+
+  std::vector<emu::Json> taken = testing_support::JournalOf("input.snapshot");
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0]["entry"], "input[0]");
+  EXPECT_EQ(taken[0]["name"], "ready-1");
+  EXPECT_EQ(taken[1]["entry"], "input[1]");
+  EXPECT_EQ(taken[1]["name"], "Later_2");
+}
+
+TEST_F(ScriptedInputTest, SnapshotsWithABadNameOrASecondActionAreRefusedWithTheirPlace) {
+  struct Case {
+    const char *name;
+    emu::Json entry;
+  };
+  const Case cases[] = {
+      {"empty name", {{"snapshot", ""}}},
+      {"starts with a digit", {{"snapshot", "1st"}}},
+      {"starts with a dash", {{"snapshot", "-a"}}},
+      {"starts with an underscore", {{"snapshot", "_a"}}},
+      {"a blank", {{"snapshot", "fan window"}}},
+      {"a slash", {{"snapshot", "a/b"}}},
+      {"a dot", {{"snapshot", "a.txt"}}},
+      {"a letter beyond ASCII", {{"snapshot", "caf\u00e9"}}},
+      {"a number", {{"snapshot", 2}}},
+      {"beside keys", {{"snapshot", "a"}, {"keys", {"a"}}}},
+      {"beside a click", {{"snapshot", "a"}, {"click", {{"text", "OK"}}}}},
+      {"with empty reads", {{"snapshot", "a"}, {"emptyReads", 1}}},
+  };
+  for (const Case &c : cases) {
+    emu::Json fixture = testing_support::MinimalMachineFixture();
+    fixture["input"] = emu::Json::array({{{"keys", {"a"}}}, c.entry});
+    try {
+      testing_support::BootTestMachine(fixture);
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const std::runtime_error &error) {
+      EXPECT_NE(std::string(error.what()).find("input[1]"), std::string::npos)
+          << c.name << ": " << error.what();
     }
   }
 }
