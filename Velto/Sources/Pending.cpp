@@ -4,16 +4,10 @@
 
 #include "BatteryVerdict.h"
 #include "CapabilityRules.h"
-#include "Colours.h"
-#include "DefaultButton.h"
-#include "DetailWindows.h"
 #include "DeviceLookups.h"
 #include "ModelTables.h"
 #include "ModuleTests.h"
-#include "TdfRecords.h"
 #include "TestResults.h"
-#include "TextFields.h"
-#include "VerboseMode.h"
 #include "Volumes.h"
 
 namespace {
