@@ -154,6 +154,34 @@ std::vector<std::vector<std::string>> DataLogRows(const char *logName) {
   return rows;
 }
 
+namespace {
+void DropPadding(std::string *line) { line->erase(line->find_last_not_of('\t') + 1); }
+}  // namespace
+
+std::vector<std::string> UnpaddedDataLines(const char *logName) {
+  std::vector<std::string> lines;
+  for (std::string line : DataLogLines(logName)) {
+    if (line.rfind("DATA\t", 0) != 0) continue;
+    DropPadding(&line);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> UnpaddedCapturedLines() {
+  std::vector<std::string> lines;
+  const std::string text(g->capturedLogText, g->capturedLogLength);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    DropPadding(&line);
+    lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
 u8 IsStartLine(const std::vector<std::string> &c) {
   return c.size() > 5 && c[0] == "DATA" && c[5] == "Start_Ts_Local";
 }

@@ -61,6 +61,10 @@ std::filesystem::path DataLogFile(const char *logName);
 // The data log's lines, and each line's tab-separated columns.
 std::vector<std::string> DataLogLines(const char *logName);
 std::vector<std::vector<std::string>> DataLogRows(const char *logName);
+// The log's DATA lines, and the capture buffer's lines, each without the
+// trailing tabs of its empty columns.
+std::vector<std::string> UnpaddedDataLines(const char *logName);
+std::vector<std::string> UnpaddedCapturedLines();
 // A DATA line that starts a test.
 u8 IsStartLine(const std::vector<std::string> &c);
 // A start line as "start <test key>"; a RESULT line as "<verdict>

@@ -35,7 +35,6 @@ constexpr i32 kCountX = 16;
 constexpr i32 kMarkerX = 4;
 constexpr i32 kDriveMarkerX = 16;
 constexpr i32 kHeadHeight = 30;
-constexpr i32 kRowStep = 25;
 
 // ---- Fans
 constexpr char kFan[] = "Fan";

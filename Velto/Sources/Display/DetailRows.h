@@ -7,8 +7,9 @@
 
 #include "ToolState.h"
 
-// Value rows are this high.
+// Value rows are this high, and stand this far apart.
 constexpr i32 kRowHeight = 20;
+constexpr i32 kRowStep = 25;
 
 // A 'STAT' control in the record's detail window at (x, y), width x height,
 // in fontSystem16 with text; 0 when the record has no window or the host

@@ -122,7 +122,6 @@ constexpr i32 kFirmwareValueWidth = 400;
 // ---- Logic-board and SD-board rows
 constexpr i32 kRowLabelX = 16;
 constexpr i32 kRowValueX = 320;
-constexpr i32 kRowStep = 25;
 constexpr char kShortReaderModel[] = "PelmarVI";  // shows its model only
 constexpr u64 kShortReaderModelLength = 8;
 

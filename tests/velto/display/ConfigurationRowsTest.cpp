@@ -87,17 +87,6 @@ void Set(char (&field)[N], const std::string &text) {
   std::snprintf(field, N, "%s", text.c_str());
 }
 
-// The DATA lines of the log without their padding.
-Lines DataLines() {
-  Lines lines;
-  for (std::string line : testing_support::DataLogLines(kLogName)) {
-    if (line.rfind("DATA\t", 0) != 0) continue;
-    line.erase(line.find_last_not_of('\t') + 1);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // One machine, one builder call, and what the window and the log then hold.
 struct BuilderCase {
   const char *name;
@@ -175,7 +164,7 @@ class ConfigurationRowsTest : public ::testing::Test {
       c.setup();
       build(&record_);
       EXPECT_EQ(Rows(), c.rows);
-      EXPECT_EQ(DataLines(), c.lines);
+      EXPECT_EQ(testing_support::UnpaddedDataLines(kLogName), c.lines);
     }
   }
 
@@ -203,7 +192,8 @@ std::vector<Row> OneFanRows(bool marked, const char *label, const char *speed) {
 TEST_F(FanRowsTest, AMachineWithoutFansHasTheCountRowAndItsLineOnly) {
   AddFan_HWConfig(&record_, kFirstRow, 0);
   EXPECT_EQ(Rows(), (std::vector<Row>{{16, 82, 250, 20, "Number Of Fans: 0"}}));
-  EXPECT_EQ(DataLines(), Lines{"DATA\tFan\t\tMLB\tNumber Of Fans\tUnit_Int\t0"});
+  EXPECT_EQ(testing_support::UnpaddedDataLines(kLogName),
+            Lines{"DATA\tFan\t\tMLB\tNumber Of Fans\tUnit_Int\t0"});
 }
 
 TEST_F(FanRowsTest, EachFanGetsItsRowAndTheLineItsVerdictCalls) {
@@ -250,7 +240,8 @@ TEST_F(FanRowsTest, EachFanGetsItsRowAndTheLineItsVerdictCalls) {
     if (c.onDevice) g->fans[0].node = testing_support::DeviceWithId("fan");
     AddFan_HWConfig(&record_, kFirstRow, 0);
     EXPECT_EQ(Rows(), OneFanRows(c.marked, c.label, c.speed));
-    EXPECT_EQ(DataLines(), (Lines{"DATA\tFan\t\tMLB\tNumber Of Fans\tUnit_Int\t1", c.line}));
+    EXPECT_EQ(testing_support::UnpaddedDataLines(kLogName),
+              (Lines{"DATA\tFan\t\tMLB\tNumber Of Fans\tUnit_Int\t1", c.line}));
   }
 }
 
@@ -283,7 +274,7 @@ TEST_F(FanRowsTest, MissingAndUnexpectedFansAreListedByTheirPlaceholdersOnly) {
   };
   // clang-format on
   EXPECT_EQ(Rows(), rows);
-  EXPECT_EQ(DataLines(), lines);
+  EXPECT_EQ(testing_support::UnpaddedDataLines(kLogName), lines);
   // Only the accounted CPU fan, index 1 of the machine list, is refreshed.
   EXPECT_NE(g->fanSpeedValues[1], 0u);
   EXPECT_EQ(g->fanSpeedValues[1], ControlAt(216, 232));
@@ -617,7 +608,7 @@ TEST_F(DisplayRowsTest, OnlyALowerCaseFirstLetterOfTheHeadIsRaised) {
     EXPECT_EQ(rows[1], (Row{24, 112, 250, 20, c.head}));
     // The record and the lines keep the location as probed.
     EXPECT_STREQ(g->displays[0].location, c.location);
-    const Lines lines = DataLines();
+    const Lines lines = testing_support::UnpaddedDataLines(kLogName);
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[2],
               std::string("DATA\tDisplays\t0\t") + c.location + "\tVendor\tUnit_String\tVek");
@@ -699,21 +690,6 @@ TEST_F(LineOnlyTest, BluetoothWritesItsVersionLineAndNoControl) {
            [](ModulePictureRecord *r) { AddBluetooth_HWConfig(r, kFirstRow); });
 }
 
-// Lines of text as the capture holds them, without their padding.
-Lines CapturedLines() {
-  Lines lines;
-  const std::string text(g->capturedLogText, g->capturedLogLength);
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    line.erase(line.find_last_not_of('\t') + 1);
-    lines.push_back(line);
-    at = end + 1;
-  }
-  return lines;
-}
-
 TEST_F(LineOnlyTest, TheSdBoardLinesAreLocatedByTheWindowAndCaptured) {
   struct Case {
     const char *name;
@@ -743,9 +719,9 @@ TEST_F(LineOnlyTest, TheSdBoardLinesAreLocatedByTheWindowAndCaptured) {
     Set(g->sdCardReader.model, "SDXC Reader");
     Set(g->sdCardReader.usbSerialNumber, "000000009833");
     OutputSDCardHeader(c.onLogicBoard);
-    EXPECT_EQ(DataLines(), c.lines);
+    EXPECT_EQ(testing_support::UnpaddedDataLines(kLogName), c.lines);
     // Written in capture-and-write mode, then back to writing only.
-    EXPECT_EQ(CapturedLines(), c.lines);
+    EXPECT_EQ(testing_support::UnpaddedCapturedLines(), c.lines);
     EXPECT_EQ(g->logCaptureMode, 0u);
   }
 }
@@ -790,7 +766,7 @@ TEST_F(WindowlessRowsTest, ARecordWithoutAWindowGetsNoControlsButItsLines) {
     c.build(&windowless);
     EXPECT_EQ(testing_support::JournalOf("gui.create").size(), made);
     EXPECT_TRUE(testing_support::JournalOf("gui.create.failed").empty());
-    EXPECT_EQ(DataLines(), c.lines);
+    EXPECT_EQ(testing_support::UnpaddedDataLines(kLogName), c.lines);
     EXPECT_EQ(g->fanSpeedValues[0], 0u);
     EXPECT_EQ(g->adapterWattageValue, 0u);
   }
@@ -826,7 +802,7 @@ TEST_F(LongTextRowsTest, HostTextsThatFillTheirFieldsStayInTheirRowsAndLines) {
     EXPECT_EQ(rows, 1u);
     // The whole text stands as one column of a line, nothing run on after it.
     size_t columns = 0;
-    for (const std::string &line : DataLines())
+    for (const std::string &line : testing_support::UnpaddedDataLines(kLogName))
       for (const std::string &column : testing_support::TabColumns(line))
         columns += column == longText;
     EXPECT_GE(columns, 1u);

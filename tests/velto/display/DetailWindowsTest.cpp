@@ -90,32 +90,6 @@ std::vector<Made> MadeIn(Control parent, const char *kind = nullptr) {
   return made;
 }
 
-// The DATA lines of the log without their padding.
-Lines DataLines() {
-  Lines lines;
-  for (std::string line : testing_support::DataLogLines(kLogName)) {
-    if (line.rfind("DATA\t", 0) != 0) continue;
-    line.erase(line.find_last_not_of('\t') + 1);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The capture buffer's lines without their padding.
-Lines CapturedLines() {
-  Lines lines;
-  const std::string text(g->capturedLogText, g->capturedLogLength);
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    line.erase(line.find_last_not_of('\t') + 1);
-    lines.push_back(line);
-    at = end + 1;
-  }
-  return lines;
-}
-
 std::string TextOf(Control control) { return shell_test::View(control).text; }
 
 // The tool hid the control itself (its window being hidden hides it too).
@@ -507,7 +481,7 @@ TEST_F(DetailWindowsTest, AWindowTheHostRefusesTwiceGetsNoControlsButItsRowsLine
     EXPECT_EQ(r->verdictLabel != 0, c.window);
     EXPECT_EQ(r->closeButton != 0, c.window);
     EXPECT_EQ(r->contentArea, r->detailWindow);
-    EXPECT_EQ(DataLines(), sdLines);
+    EXPECT_EQ(testing_support::UnpaddedDataLines(kLogName), sdLines);
     // The record keeps its rectangle for the selection code.
     EXPECT_EQ(
         (Rect{r->detailWindowX, r->detailWindowY, r->detailWindowWidth, r->detailWindowHeight}),
@@ -873,7 +847,7 @@ TEST_F(DetailWindowsTest, TheLogicBoardRowsShowTheBoardAndItsReaderOnTheBoard) {
     ModulePictureRecord *record = RowsRecord();
     AddLogicBoard_HWConfig(record, 122, 0);
     EXPECT_EQ(MadeIn(record->detailWindow), c.rows);
-    EXPECT_EQ(DataLines(), c.lines);
+    EXPECT_EQ(testing_support::UnpaddedDataLines(kLogName), c.lines);
   }
 }
 
@@ -950,9 +924,9 @@ TEST_F(DetailWindowsTest, TheSdWindowShowsTheReaderAndLogsItByWhereItSits) {
     ASSERT_GE(rows.size(), 2u);
     rows.erase(rows.begin(), rows.begin() + 2);  // the verdict lines
     EXPECT_EQ(rows, c.rows);
-    EXPECT_EQ(DataLines(), c.lines);
+    EXPECT_EQ(testing_support::UnpaddedDataLines(kLogName), c.lines);
     // Written in capture-and-write mode, then back to writing only.
-    EXPECT_EQ(CapturedLines(), c.lines);
+    EXPECT_EQ(testing_support::UnpaddedCapturedLines(), c.lines);
     EXPECT_EQ(g->logCaptureMode, 0u);
   }
 }
