@@ -55,7 +55,7 @@ char kOddKey[] = "ODD";
 char kBuiltInEthernet[] = "Built-in Ethernet";
 char kDriveBayText[] = "Optical Drive Bay";
 
-struct FanSpec {
+struct FanSetup {
   const char *location;
   char *description;
   const char *speed;
@@ -67,20 +67,20 @@ struct FanSpec {
   u8 accounted = 1;
 };
 
-void Fill(FanRecord *fan, const FanSpec &spec) {
+void Fill(FanRecord *fan, const FanSetup &setup) {
   *fan = {};
-  std::snprintf(fan->location, sizeof fan->location, "%s", spec.location);
-  fan->description = spec.description;
-  std::snprintf(fan->speedText, sizeof fan->speedText, "%s", spec.speed);
-  fan->testStatus = spec.status;
-  fan->failureCode = spec.code;
-  std::snprintf(fan->failedValueText, sizeof fan->failedValueText, "%s", spec.failed);
-  std::snprintf(fan->minSpeedText, sizeof fan->minSpeedText, "%s", spec.minimum);
-  std::snprintf(fan->maxSpeedText, sizeof fan->maxSpeedText, "%s", spec.maximum);
-  fan->accounted = spec.accounted;
+  std::snprintf(fan->location, sizeof fan->location, "%s", setup.location);
+  fan->description = setup.description;
+  std::snprintf(fan->speedText, sizeof fan->speedText, "%s", setup.speed);
+  fan->testStatus = setup.status;
+  fan->failureCode = setup.code;
+  std::snprintf(fan->failedValueText, sizeof fan->failedValueText, "%s", setup.failed);
+  std::snprintf(fan->minSpeedText, sizeof fan->minSpeedText, "%s", setup.minimum);
+  std::snprintf(fan->maxSpeedText, sizeof fan->maxSpeedText, "%s", setup.maximum);
+  fan->accounted = setup.accounted;
 }
 
-void AddMachineFan(const FanSpec &spec) { Fill(&g->fans[g->fanCount++], spec); }
+void AddMachineFan(const FanSetup &setup) { Fill(&g->fans[g->fanCount++], setup); }
 
 template <size_t N>
 void Set(char (&field)[N], const std::string &text) {
@@ -199,7 +199,7 @@ TEST_F(FanRowsTest, AMachineWithoutFansHasTheCountRowAndItsLineOnly) {
 TEST_F(FanRowsTest, EachFanGetsItsRowAndTheLineItsVerdictCalls) {
   struct Case {
     const char *name;
-    FanSpec fan;
+    FanSetup fan;
     bool onDevice;  // the record's node is the fan device, whose speed reads 1500
     bool marked;
     const char *label;
