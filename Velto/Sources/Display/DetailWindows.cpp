@@ -15,6 +15,7 @@
 #include "DetailRows.h"
 #include "MarketingNames.h"
 #include "ModelTables.h"
+#include "ModulePictures.h"
 #include "Pending.h"
 #include "ProcessorSpeedText.h"
 #include "ServicePlanNames.h"
@@ -79,7 +80,7 @@ constexpr i32 kSeparatorPictures[] = {
     ePict_Adapter,  ePict_Display,    ePict_Ethernet,  ePict_SDCard,
 };
 
-// ---- Panels and specification windows
+// ---- Panels and the Hardware and Firmware Specifications windows
 constexpr i32 kPanelLineY = 55;
 constexpr i32 kLargePanelLineY = 45;
 constexpr i32 kPanelLineStep = 21;
@@ -131,16 +132,6 @@ bool HasSeparator(i32 id) {
   return false;
 }
 
-// A control, asked for once more when the host gives none.
-Control CreateOnceMore(Control parent, u32 kind, u32 flags, i32 x, i32 y, i32 width, i32 height,
-                       Font font, const char *text) {
-  Control control =
-      gCoreFunction->CreateControl(parent, kind, flags, x, y, width, height, font, text);
-  if (!control)
-    control = gCoreFunction->CreateControl(parent, kind, flags, x, y, width, height, font, text);
-  return control;
-}
-
 // The window's rectangle, centred on the screen, cut to the screen and
 // never left of or above it.
 void PlaceWindow(ModulePictureRecord *record, i32 width, i32 height) {
@@ -155,11 +146,11 @@ void PlaceWindow(ModulePictureRecord *record, i32 width, i32 height) {
   if (record->detailWindowY < 0) record->detailWindowY = 0;
 }
 
-// The hidden specification window of a panel, white, titled by its record.
+// The hidden Specifications window of a panel, white, titled by its record.
 Control CreateSpecificationWindow(ModulePictureRecord *record, i32 id) {
-  return CreateOnceMore(0, kControlWindow, kWindowFlags, record->detailWindowX,
-                        record->detailWindowY, record->detailWindowWidth,
-                        record->detailWindowHeight, 0, g->moduleNames[id]);
+  return CreateControlOnceMore(0, kControlWindow, kWindowFlags, record->detailWindowX,
+                               record->detailWindowY, record->detailWindowWidth,
+                               record->detailWindowHeight, 0, g->moduleNames[id]);
 }
 
 // The window's size and its first row's y by picture id, before the sensor
@@ -402,8 +393,9 @@ void SetupHardwareConfigurationWindows(ModulePictureRecord *record, i32,
   height = record->detailWindowHeight;
 
   const char *title = id >= 0 && id < kModulePictureCount ? g->moduleNames[id] : "";
-  record->detailWindow = CreateOnceMore(0, kControlWindow, kWindowFlags, record->detailWindowX,
-                                        record->detailWindowY, width, height, 0, title);
+  record->detailWindow =
+      CreateControlOnceMore(0, kControlWindow, kWindowFlags, record->detailWindowX,
+                            record->detailWindowY, width, height, 0, title);
   const Control window = record->detailWindow;
   if (window) {
     gCoreFunction->SetControlBackColor(window, cRGB_WhiteColor);
@@ -414,8 +406,8 @@ void SetupHardwareConfigurationWindows(ModulePictureRecord *record, i32,
   const i32 pictureX = width - kSmallPictureFromRight;
   if (window) {
     record->detailPicture =
-        CreateOnceMore(window, kControlPicture, 0, pictureX, kSmallPictureY, kSmallPictureWidth,
-                       kSmallPictureHeight, 0, smallPicturePath);
+        CreateControlOnceMore(window, kControlPicture, 0, pictureX, kSmallPictureY,
+                              kSmallPictureWidth, kSmallPictureHeight, 0, smallPicturePath);
     if (id == ePict_Battery)
       SaveOffPictures(0, smallPicturePath, record->detailPicture, window, pictureX, kSmallPictureY,
                       &g->batteryWindowRedPicture, &g->batteryWindowYellowPicture,
@@ -472,7 +464,7 @@ void SetupHardwareConfigurationWindows(ModulePictureRecord *record, i32,
 
 // Builds the hardware and firmware panels of the right-hand column with
 // their lines, and the Hardware and Firmware Specifications windows that
-// open from them. A specification window the host does not make ends the
+// open from them. A Specifications window the host does not make ends the
 // function after a console line and a 10-second pause.
 void FillInHwConfig() {
   char path[256];
@@ -480,15 +472,15 @@ void FillInHwConfig() {
   i32 lineY = largePanel ? kLargePanelLineY : kPanelLineY;
   gCoreFunction->FormatString(path, sizeof path, "%s\\%s", kResources,
                               largePanel ? "LargeHWSpec3.bmp" : "LargeHWSpec2.bmp");
-  g->hwPanel = CreateOnceMore(0, kControlPicture, 0, g->configWindowX, g->statusWindowY,
-                              g->statusWindowWidth, g->statusWindowHeight, 0, path);
+  g->hwPanel = CreateControlOnceMore(0, kControlPicture, 0, g->configWindowX, g->statusWindowY,
+                                     g->statusWindowWidth, g->statusWindowHeight, 0, path);
 
   g->configValueX = kPanelValueX;
   g->statusWindowY += kFirmwarePanelDown;
   if (g->smallScreen) g->statusWindowY -= kSmallScreenLift;
   gCoreFunction->FormatString(path, sizeof path, "%s\\FirmwareSpec.bmp", kResources);
-  g->fwPanel = CreateOnceMore(0, kControlPicture, 0, g->configWindowX, g->statusWindowY,
-                              g->configWindowWidth, g->configWindowHeight, 0, path);
+  g->fwPanel = CreateControlOnceMore(0, kControlPicture, 0, g->configWindowX, g->statusWindowY,
+                                     g->configWindowWidth, g->configWindowHeight, 0, path);
   g->statusWindowY -= kFirmwarePanelDown;
   g->statusWindowY += kStatusWindowDown;
   g->configWindowY = g->statusWindowY + kConfigWindowBelowStatus;
@@ -575,7 +567,7 @@ void AddFirmwareData(Control parent, i32 lineHeight, Font font) {
     char path[256];
     gCoreFunction->FormatString(path, sizeof path, "%s\\%s", kResources,
                                 windowForm ? "warning.bmp" : "warningGrey.bmp");
-    CreateOnceMore(parent, kControlPicture, 0, iconX, y, kIconSize, kIconSize, 0, path);
+    CreateControlOnceMore(parent, kControlPicture, 0, iconX, y, kIconSize, kIconSize, 0, path);
   }
   gCoreFunction->CreateControl(parent, kControlStatic, 0, valueX, y, kFirmwareValueWidth,
                                kRowHeight, lineFont, g->bootRomShortVersion);

@@ -1,6 +1,6 @@
 // Detail windows of the module pictures, the hardware and firmware panels of
-// the right-hand column with their specification windows, and the logic-board
-// and SD-board rows.
+// the right-hand column with the Hardware and Firmware Specifications
+// windows, and the logic-board and SD-board rows.
 #pragma once
 
 #include "ToolState.h"

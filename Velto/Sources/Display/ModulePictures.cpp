@@ -159,12 +159,7 @@ PictureColour ColourOfPath(const char *path) {
 
 // A picture control, asked for once more when the host gives none.
 Control CreatePicture(Control parent, i32 x, i32 y, i32 width, i32 height, const char *path) {
-  Control picture =
-      gCoreFunction->CreateControl(parent, kControlPicture, 0, x, y, width, height, 0, path);
-  if (!picture)
-    picture =
-        gCoreFunction->CreateControl(parent, kControlPicture, 0, x, y, width, height, 0, path);
-  return picture;
+  return CreateControlOnceMore(parent, kControlPicture, 0, x, y, width, height, 0, path);
 }
 
 i32 Gap(i32 area, i32 icon, i32 count, GapDivisor over) {
@@ -210,6 +205,15 @@ void AppendToNavigation(ModulePictureRecord *record) {
 }
 
 }  // namespace
+
+Control CreateControlOnceMore(Control parent, u32 kind, u32 flags, i32 x, i32 y, i32 width,
+                              i32 height, Font font, const char *text) {
+  Control control =
+      gCoreFunction->CreateControl(parent, kind, flags, x, y, width, height, font, text);
+  if (!control)
+    control = gCoreFunction->CreateControl(parent, kind, flags, x, y, width, height, font, text);
+  return control;
+}
 
 // Places picture id at the cursor in its state's colour, keeps its saved
 // variants, builds its detail window and links it for the arrow keys; the

@@ -78,6 +78,10 @@ struct ModulePictureRecord {
   Control contentArea;  // receives the detail rows
 };
 
+// CreateControl, asked once more when the host gives no control; 0 when the
+// second call gives none either.
+Control CreateControlOnceMore(Control parent, u32 kind, u32 flags, i32 x, i32 y, i32 width,
+                              i32 height, Font font, const char *text);
 // Creates picture id at the cursor (*x, *y) in the colour of state, with its
 // detail window and navigation links, and moves the cursor to the next cell.
 void LoadModulePicture(i32 id, i32 *x, i32 *y, i32 state);

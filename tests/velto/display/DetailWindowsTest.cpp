@@ -1,7 +1,7 @@
 // Detail windows in-process, on machines built here: each picture's window
 // size, separator and OK button, the sensor window's rule, windows kept on
 // the screen, the saved colour variants, a window the host refuses; the
-// hardware and firmware panels with their lines and specification windows,
+// hardware and firmware panels with their lines and Specifications windows,
 // and their failures; the logic-board and SD-board rows and the SD board's
 // DATA lines; host texts that fill their fields.
 //

@@ -715,7 +715,7 @@ TEST_F(SpecWindowLinksTest, TheWindowsRingBetweenTheLastModulePictureAndTheFirst
   struct Case {
     const char *name;
     std::vector<int> modules;  // loaded in this order, 3 columns
-    std::vector<int> windows;  // the specification windows that exist
+    std::vector<int> windows;  // the Specifications windows that exist
     std::vector<int> navigation;
     std::vector<Linked> links;
   } const cases[] = {
