@@ -7,6 +7,7 @@
 #include "DeviceLookups.h"
 #include "ModelTables.h"
 #include "ModuleTests.h"
+#include "SensorWindow.h"
 #include "TestResults.h"
 #include "Volumes.h"
 

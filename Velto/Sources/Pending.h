@@ -37,7 +37,6 @@ void GetAdapterRevision(char *revision);
 // Gives the battery capacity plot its region table when it has none yet.
 void AttachPlotRegions();
 // Row builders of the detail windows whose sources are not written yet.
-void AddSensorHWConfig(ModulePictureRecord *record, i32 y, i32 rowStep, i32 state);
 void AddBattery_HWConfig(ModulePictureRecord *record, i32 y);
 void AddGPU_HWConfig(ModulePictureRecord *record, i32 y, i32 state);
 void AddProcessorHWConfig(ModulePictureRecord *record, i32 y, i32 state);
@@ -49,5 +48,4 @@ void FillInSWConfig();
 void ShowNoWarrantyDialog(i32 kind);
 void UpdateFanSettings();
 void UpdateBatteryValues();
-void UpdateSensorSettings();
 void UpdateAdapterValues();

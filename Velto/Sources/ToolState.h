@@ -26,6 +26,8 @@ constexpr u32 kBatteryPropertyCount = 37;
 constexpr u32 kLanguageCount = 17;
 // Fan rows whose speed the fan window refreshes, by fan index.
 constexpr u32 kFanSpeedValueCount = 20;
+// Rows of the sensor window that the per-second refresh rewrites.
+constexpr u32 kSensorWindowRowCount = 100;
 
 // One outstanding start report: its sequence number and host start time.
 struct PlistNode;
@@ -258,6 +260,17 @@ struct VeltoStateFields {
   Control adapterWattageValue;
   Control adapterSerialValue;
   Control adapterRevisionValue;
+  i32 batteryMissingShown;  // 1 while the battery window shows the no-battery state
+  // The sensor window: the registered rows in display order, each sensor
+  // record with the control that shows its value; the yellow marker of a
+  // warned sensor; and the light, lid and motion rows shown for a missing or
+  // unexpected sensor, kept while the window lives.
+  SensorRecord *sensorRowRecords[kSensorWindowRowCount];
+  Control sensorWindowRows[kSensorWindowRowCount];
+  Control sensorWindowMarker;
+  SensorRecord alsSensorCopy;
+  SensorRecord lidSensorCopy;
+  SensorRecord motionSensorCopy;
   // The battery-consumed dialog and its language picker; a null picture
   // entry means the language has none.
   Control consumedDialog;

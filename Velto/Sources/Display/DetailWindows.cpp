@@ -18,6 +18,7 @@
 #include "ModulePictures.h"
 #include "Pending.h"
 #include "ProcessorSpeedText.h"
+#include "SensorWindow.h"
 #include "ServicePlanNames.h"
 #include "StatusWindow.h"
 #include "SystemControl.h"

@@ -1220,8 +1220,42 @@ constexpr const char *kFanColumnList[] = {kBoardServer};
 // The two forced-layout portables with the large hardware panel.
 constexpr const char *kLargePanelList[] = {kBoardFolvaneR9_1, kBoardFolvaneRix8_1};
 }  // namespace detail_windows
+
+namespace sensor_window {
+// The workstation whose box columns stand 16 pixels apart.
+constexpr const char *kColumnGapList[] = {boards::kBoardTarNex6_1};
+// The all-in-one whose right-hand column stands 56 pixels in from the edge.
+constexpr const char *kRightColumnList[] = {boards::kBoardKova13_1};
+// The workstations whose power box splits when it is too long.
+constexpr const char *kPowerSplitList[] = {boards::kBoardTarNex4_1,
+                                           capability_boards::kBoardTarNex7_1};
+// The all-in-one whose fitted window keeps the last 28 pixels.
+constexpr const char *kFitKeepList[] = {capability_boards::kBoardKova15_1};
+// The workstations whose fitted window is at least 900 pixels wide.
+constexpr const char *kWideFitList[] = {capability_boards::kBoardTarNex6_2,
+                                        boards::kBoardWorkstation2};
+// The all-in-ones whose "TH1R" and "TCXr" sensors read -124 when they work.
+constexpr const char *kNegativeSensorList[] = {boards::kBoardKova9_1, boards::kBoardKova10_1,
+                                               boards::kBoardKova11_1};
+}  // namespace sensor_window
 }  // namespace
 
 const BoardList kDisplayWidthBoards = capability::SizedBoards<6>(detail_windows::kDisplayWidthList);
 const BoardList kFanColumnBoards = capability::SizedBoards<1>(detail_windows::kFanColumnList);
 const BoardList kLargePanelBoards = capability::SizedBoards<2>(detail_windows::kLargePanelList);
+
+const BoardList kSensorColumnGapBoards = capability::SizedBoards<1>(sensor_window::kColumnGapList);
+const BoardList kSensorRightColumnBoards =
+    capability::SizedBoards<1>(sensor_window::kRightColumnList);
+const BoardList kSensorPowerSplitBoards =
+    capability::SizedBoards<2>(sensor_window::kPowerSplitList);
+const BoardList kSensorFitKeepBoards = capability::SizedBoards<1>(sensor_window::kFitKeepList);
+const BoardList kSensorWideFitBoards = capability::SizedBoards<2>(sensor_window::kWideFitList);
+const BoardList kNegativeSensorBoards =
+    capability::SizedBoards<3>(sensor_window::kNegativeSensorList);
+const SensorWindowAdjustment kSensorWindowAdjustments[] = {
+    {boards::kBoardKova12_1, 0, 20},
+    {boards::kBoardKova12_2, 24, 0},
+};
+const u32 kSensorWindowAdjustmentCount =
+    sizeof kSensorWindowAdjustments / sizeof kSensorWindowAdjustments[0];

@@ -339,3 +339,27 @@ extern const BoardList kDisplayWidthBoards;
 extern const BoardList kFanColumnBoards;
 // The forced-layout boards whose hardware panel is the large one.
 extern const BoardList kLargePanelBoards;
+
+// ---- The sensor window
+
+// Boards whose box columns stand 16 pixels apart instead of 24.
+extern const BoardList kSensorColumnGapBoards;
+// Boards whose right-hand box column stands 56 pixels in from the edge.
+extern const BoardList kSensorRightColumnBoards;
+// Boards whose power box splits in two when it would pass the OK button
+// (besides every "FolvaneLum" model).
+extern const BoardList kSensorPowerSplitBoards;
+// Boards whose fitted window keeps the 28 pixels the others give up.
+extern const BoardList kSensorFitKeepBoards;
+// Boards whose fitted window is at least 900 pixels wide.
+extern const BoardList kSensorWideFitBoards;
+// Boards on which "TH1R" and "TCXr" read -124 when they work.
+extern const BoardList kNegativeSensorBoards;
+// Boards whose fitted window then grows by a fixed width and height.
+struct SensorWindowAdjustment {
+  const char *board;
+  i32 width;
+  i32 height;
+};
+extern const SensorWindowAdjustment kSensorWindowAdjustments[];
+extern const u32 kSensorWindowAdjustmentCount;

@@ -15,6 +15,7 @@
 #include "ModuleTests.h"
 #include "NvramVariables.h"
 #include "PackageTable.h"
+#include "SensorRows.h"
 #include "Pending.h"
 #include "PictureButtons.h"
 #include "Preferences.h"
