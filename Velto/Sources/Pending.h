@@ -12,15 +12,9 @@ void GetPowerHistory();
 // The module drivers after the logic board's, in their order, but for the
 // fan and sensor drivers; each takes the shared icon cursor.
 void DoSDCardTests(i32 *x, i32 *y);
-void DoBluetoothTests(i32 *x, i32 *y);
-void DoNimbetTests(i32 *x, i32 *y);
-void DoDisplayTests(i32 *x, i32 *y);
-void DoCameraTests(i32 *x, i32 *y);
 void DoOrlimUSBTests(i32 *x, i32 *y);
 void DoOpticalDriveTests(i32 *x, i32 *y);
-void DoEthernetTests(i32 *x, i32 *y);
 void DoBatteryTests(i32 *x, i32 *y);
-void DoHardDriveTests(i32 *x, i32 *y);
 void DoGPUTests(i32 *x, i32 *y);
 void DoProcessorTests(i32 *x, i32 *y);
 void DoMemoryTests(i32 *x, i32 *y);

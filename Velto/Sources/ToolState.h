@@ -158,6 +158,7 @@ struct VeltoStateFields {
 
   // ---- Diagnostic tests: the module drivers
   u8 logicBoardTest9Run;  // the logic-board test 9 was run
+  u8 driveTestFlag;       // the drive run was cut short: the drives were checked for presence only
   u8 logicBoardTest9Passed;
   u8 sensorFailuresShown;  // the sensor picture also keeps a green variant
   u32 widestSensorName;    // pixels of the widest place part of a shown sensor's description

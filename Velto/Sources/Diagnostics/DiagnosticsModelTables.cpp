@@ -176,6 +176,30 @@ constexpr const char *kQMaxList[] = {
     capability_boards::kBoardFolvaneRix10_1,
 };
 
+// The small-desktop servers that carry two drives; the last also checks that
+// both drives are of one type.
+constexpr const char *kServerDriveList[] = {kBoardKovaMini5_1, capability_boards::kBoardKovaMini5_2,
+                                            capability_boards::kBoardKovaMini6_1,
+                                            capability_boards::kBoardKovaMini7_1};
+// The portables without an Ethernet port.
+constexpr const char *kEthernetExemptList[] = {kBoardFolvaneR9_1,
+                                               kBoardFolvaneRix2_1,
+                                               kBoardFolvaneRix3_1,
+                                               capability_boards::kBoardFolvaneRix4_1,
+                                               capability_boards::kBoardFolvaneRix4_2,
+                                               capability_boards::kBoardFolvaneRix5_1,
+                                               capability_boards::kBoardFolvaneRix6_1};
+// The portables whose closed lid hides the internal display.
+constexpr const char *kClamshellList[] = {kBoardFolvaneR9_1,
+                                          kBoardFolvaneR6_1,
+                                          kBoardFolvaneR6_2,
+                                          kBoardFolvaneR7_1,
+                                          kBoardFolvaneR7_2,
+                                          kBoardFolvane5_1,
+                                          kBoardFolvane5_2,
+                                          capability_boards::kBoardFolvane6_1,
+                                          capability_boards::kBoardFolvane6_2,
+                                          capability_boards::kBoardFolvaneRix8_1};
 }  // namespace
 
 const BoardList kVelto6Boards = SizedBoards<2>(kVelto6List);
@@ -205,6 +229,9 @@ const BoardList kThinPortableModuleBoards = SizedBoards<2>(kThinPortableModuleLi
 const BoardList kSdBoardTolerantBoards = SizedBoards<6>(kSdBoardTolerantList);
 const BoardList kSensorWindowLowBoards = SizedBoards<1>(kSensorWindowLowList);
 const BoardList kLightSensorCheckBoards = SizedBoards<5>(kLightSensorCheckList);
+const BoardList kServerDriveBoards = SizedBoards<4>(kServerDriveList);
+const BoardList kEthernetExemptBoards = SizedBoards<7>(kEthernetExemptList);
+const BoardList kClamshellBoards = SizedBoards<10>(kClamshellList);
 
 const BoardList kDesignCycles300To500Boards = SizedBoards<6>(kDesignCycles300To500List);
 const BoardList kDesignCycles300Boards = SizedBoards<16>(kDesignCycles300List);

@@ -52,6 +52,13 @@ extern const BoardList kSensorWindowLowBoards;
 // Boards outside the "Kova" and "Folvane" families whose ambient-light
 // sensor is checked for a stuck reading, like those families' (5 boards).
 extern const BoardList kLightSensorCheckBoards;
+// The small-desktop servers with two drives (4 boards); the last is also the
+// board whose two drives must be of one type.
+extern const BoardList kServerDriveBoards;
+// Boards on which the Ethernet driver does nothing (7 boards).
+extern const BoardList kEthernetExemptBoards;
+// Boards on which a closed lid excuses a missing internal display (10 boards).
+extern const BoardList kClamshellBoards;
 
 // ---- Battery values
 
