@@ -38,27 +38,32 @@ constexpr i32 kTextViewBottomMargin = 122;
 // top-left, centred, or as a title along the top edge.
 enum class TextPlace { kNone, kTopLeft, kCentred, kTitle };
 
+// What CreateControl's flags argument is to a kind: unused, its first value,
+// or flags kept with the control (listed in screen.txt).
+enum class FlagsUse { kUnused, kValue, kKept };
+
 // How each kind is drawn on screen.png: filled with its background colour
 // (the default when none was set, or none at all), framed, or as a picture,
 // then its text.
 struct KindStyle {
   u32 kind;
-  bool valueFromFlags;  // CreateControl's flags argument is the first value; other flags go unused
-  i64 defaultFill;      // -1: transparent unless a background colour is set
-  i64 frame;            // -1: no frame
+  FlagsUse flags;
+  i64 defaultFill;  // -1: transparent unless a background colour is set
+  i64 frame;        // -1: no frame
   TextPlace text;
 };
 // clang-format off
 constexpr KindStyle kKinds[] = {
-    // kind                 value  fill       frame     text
-    {kControlWindow,      false, 0xF0F0F0, 0x404040, TextPlace::kTitle},
-    {kControlGroupBox,    false, -1,       0x808080, TextPlace::kTitle},
-    {kControlProgressBar, true,  0xFFFFFF, 0x808080, TextPlace::kNone},
-    {kControlStatic,      false, -1,       -1,       TextPlace::kTopLeft},
-    {kControlTextView,    false, -1,       0x808080, TextPlace::kTopLeft},
-    {kControlButton,      false, 0xDEDEDE, 0x404040, TextPlace::kCentred},
-    {kControlPicture,     false, -1,       -1,       TextPlace::kNone},
-    {kControlCheckBox,    true,  -1,       0x404040, TextPlace::kTopLeft},
+    // kind                 flags              fill       frame     text
+    {kControlWindow,      FlagsUse::kUnused, 0xF0F0F0, 0x404040, TextPlace::kTitle},
+    {kControlGroupBox,    FlagsUse::kUnused, -1,       0x808080, TextPlace::kTitle},
+    {kControlProgressBar, FlagsUse::kValue,  0xFFFFFF, 0x808080, TextPlace::kNone},
+    {kControlStatic,      FlagsUse::kUnused, -1,       -1,       TextPlace::kTopLeft},
+    {kControlTextView,    FlagsUse::kUnused, -1,       0x808080, TextPlace::kTopLeft},
+    {kControlScroll,      FlagsUse::kKept,   -1,       0x808080, TextPlace::kNone},
+    {kControlButton,      FlagsUse::kUnused, 0xDEDEDE, 0x404040, TextPlace::kCentred},
+    {kControlPicture,     FlagsUse::kUnused, -1,       -1,       TextPlace::kNone},
+    {kControlCheckBox,    FlagsUse::kValue,  -1,       0x404040, TextPlace::kTopLeft},
 };
 // clang-format on
 constexpr u32 kDefaultTextColour = 0x000000;
@@ -85,6 +90,7 @@ struct ControlRecord {
   std::string text;
   i64 value = 0;
   i64 maximum = 100;
+  u32 flags = 0;        // kept by the kinds that keep them
   i64 textColour = -1;  // -1: not set
   i64 backColour = -1;
   bool shown = true;
@@ -138,6 +144,12 @@ std::string ToUtf8(const std::string &text) {
 std::string Hex6(u32 rgb) {
   char text[8];
   std::snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFF);
+  return text;
+}
+
+std::string Hex8(u32 value) {
+  char text[12];
+  std::snprintf(text, sizeof text, "%08X", value);
   return text;
 }
 
@@ -350,7 +362,8 @@ Control CreateControl(Control parent, u32 kind, i64 flagsOrValue, i32 x, i32 y, 
   c.id = NewHandle();
   c.parent = parent;
   c.kind = kind;
-  c.value = style->valueFromFlags ? flagsOrValue : 0;
+  c.value = style->flags == FlagsUse::kValue ? flagsOrValue : 0;
+  c.flags = style->flags == FlagsUse::kKept ? u32(flagsOrValue) : 0;
   c.x = x;
   c.y = y;
   c.width = width;
@@ -557,10 +570,10 @@ void DescribeTree(const std::vector<Control> &ids, i32 originX, i32 originY, int
         << c->width << 'x' << c->height << ' ' << Quote(c->text);
     if (c->kind == kControlProgressBar) out << " value=" << c->value << " max=" << c->maximum;
     if (c->kind == kControlCheckBox) out << " value=" << c->value;
+    if (FindKind(c->kind)->flags == FlagsUse::kKept) out << " flags=0x" << Hex8(c->flags);
     if (c->textColour >= 0) out << " text=" << Hex6(u32(c->textColour));
     if (c->backColour >= 0) out << " back=" << Hex6(u32(c->backColour));
-    if (c->kind != kControlPicture && c->kind != kControlProgressBar)
-      out << " font=" << FontName(c->font);
+    if (FindKind(c->kind)->text != TextPlace::kNone) out << " font=" << FontName(c->font);
     out << '\n';
     DescribeTree(c->children, x, y, depth + 1, out);
   }

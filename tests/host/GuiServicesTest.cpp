@@ -336,6 +336,38 @@ TEST_F(GuiTest, ScreenPictureDrawsWindowsAboveTheScreensOtherControls) {
   EXPECT_EQ(screen.at(180, 20), 0xFFFFFFu);
 }
 
+// A scroll area keeps its flags, is framed like a text view without a fill,
+// and clips its children like every parent.
+TEST_F(GuiTest, AScrollAreaKeepsItsFlagsAndClipsItsChildren) {
+  Open();
+  Control window = Make(0, kControlWindow, 10, 10, 200, 100, "W");
+  T()->SetControlBackColor(window, 0x202020);
+  Control scroll = T()->CreateControl(window, kControlScroll, 0x60000000, 20, 20, 100, 50, 0, "");
+  ASSERT_NE(scroll, 0u);
+  EXPECT_EQ(View(scroll).value, 0);  // the flags are not a value
+  Control box = Make(scroll, kControlGroupBox, 10, 30, 150, 40);
+  T()->SetControlBackColor(box, 0xFFFFFF);
+  T()->CreateControl(window, kControlScroll, 0xE0000000, 20, 80, 30, 10, 0, "");
+
+  EXPECT_EQ(emu::ScreenText(),
+            "screen 1280x800 back=000000\n"
+            "  WIN_ 10,10 200x100 \"W\" back=202020 font=default\n"
+            "    SCR_ 30,30 100x50 \"\" flags=0x60000000\n"
+            "      GRPB 40,60 150x40 \"\" back=FFFFFF font=default\n"
+            "    SCR_ 30,90 30x10 \"\" flags=0xE0000000\n");
+
+  emu::Picture screen;
+  std::string error;
+  ASSERT_TRUE(emu::RenderScreen(&screen, &error)) << error;
+  EXPECT_EQ(screen.at(30, 30), 0x808080u);  // the frame
+  EXPECT_EQ(screen.at(30, 79), 0x808080u);  // its bottom-left corner
+  EXPECT_EQ(screen.at(35, 35), 0x202020u);  // no fill: the window shows through
+  EXPECT_EQ(screen.at(50, 70), 0xFFFFFFu);  // the box inside the area
+  EXPECT_EQ(screen.at(128, 70), 0xFFFFFFu);
+  EXPECT_EQ(screen.at(130, 70), 0x202020u);  // cut at the area's right edge...
+  EXPECT_EQ(screen.at(50, 80), 0x202020u);   // ...and at its bottom
+}
+
 TEST_F(GuiTest, WriteScreenLeavesTextAndPngBeside) {
   Open();
   Make(0, kControlWindow, 10, 10, 100, 60, "W");
