@@ -88,5 +88,4 @@ void FillInSWConfig() { OutputSoftwareInfo(); }
 void ShowNoWarrantyDialog(i32) {}
 void UpdateFanSettings() {}
 void UpdateBatteryValues() {}
-void UpdateSensorSettings() {}
 void UpdateAdapterValues() {}
