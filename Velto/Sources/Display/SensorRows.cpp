@@ -107,6 +107,9 @@ bool IsLightSensorKey(const char *key) {
 
 bool IsDriveBayOffsetKey(const char *key) { return Same(key, "TH0o") || Same(key, "TH0O"); }
 
+// A battery sensor: 'B' second in its key.
+bool IsBatteryKey(const char *key) { return key[0] && key[1] == 'B'; }
+
 bool PortableWithoutBattery() { return onAPortable() && !BatteryExists(); }
 
 // -1 (not read) counts as connected, as the readings' refresh counts it.
@@ -148,7 +151,7 @@ void ClassifyFailedRow(SensorRecord *record, RowValue *value) {
              Same(record->failedValueText, "-124")) {
     value->rowClass = kClassUnreadable;
     value->shown = kCantRead;
-  } else if (PortableWithoutBattery() && record->key[1] == 'B') {
+  } else if (PortableWithoutBattery() && IsBatteryKey(record->key)) {
     value->rowClass = kClassNoBattery;
     value->shown = StoreValue(record, kNotAvailable);
   } else {
@@ -402,7 +405,8 @@ void AddSensorToBox(i32 *y, i32 rowHeight, i32 xOffset, i32, i32 *rowIndex, Sens
                     Control groupBox, const char *kindWord, SensorKindBox *box) {
   if (!y || !rowIndex || !record) return;
   const Font font = rowHeight == kLargeRowHeight ? g->fontSystem16 : g->fontSystem14;
-  if (!kindWord || IsDriveBayOffsetKey(record->key)) kindWord = kTemperature;
+  if (!kindWord) kindWord = "";
+  if (IsDriveBayOffsetKey(record->key)) kindWord = kTemperature;
   const i32 nameWidth = box ? box->nameWidth : g->sensorNameWidth;
 
   const char *place = nullptr;
@@ -440,7 +444,7 @@ void UpdateSensorSettings() {
     if (!record || !control) continue;
     SimplifyFraction(record->valueText, reading, sizeof reading);
     const char *shown = reading;
-    if (noBattery && record->key[1] == 'B' &&
+    if (noBattery && IsBatteryKey(record->key) &&
         (record->failedValueText[0] || record->valueText[0] == '-')) {
       shown = kNotAvailable;
     } else if (IsNegativeSensor(record)) {
