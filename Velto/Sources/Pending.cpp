@@ -76,7 +76,6 @@ void GetAdapterRevision(char *revision) {
 void AttachPlotRegions() {}
 
 // Windows whose rows are not built yet stay empty.
-void AddSensorHWConfig(ModulePictureRecord *, i32, i32, i32) {}
 void AddBattery_HWConfig(ModulePictureRecord *, i32) {}
 void AddGPU_HWConfig(ModulePictureRecord *, i32, i32) {}
 void AddProcessorHWConfig(ModulePictureRecord *, i32, i32) {}

@@ -373,7 +373,9 @@ TEST_F(DetailWindowsTest, TheSensorWindowFramesItselfWithTheStarredOkButton) {
     EXPECT_EQ(
         (Rect{r->detailWindowX, r->detailWindowY, r->detailWindowWidth, r->detailWindowHeight}),
         c.window);
-    const std::vector<Made> separators = MadeIn(r->detailWindow, "GRPB");
+    // The separator is 4 high; the sensor kind boxes are 'GRPB's too.
+    std::vector<Made> separators = MadeIn(r->detailWindow, "GRPB");
+    std::erase_if(separators, [](const Made &m) { return m.height != 4; });
     ASSERT_EQ(separators.size(), 1u);
     EXPECT_EQ((Rect{separators[0].x, separators[0].y, separators[0].width, separators[0].height}),
               c.separator);
