@@ -90,6 +90,7 @@ constexpr i32 kButtonFromRight = 98;
 constexpr i32 kButtonFromBottom = 60;
 constexpr i32 kButtonWidth = 82;
 constexpr i32 kButtonHeight = 28;
+constexpr i32 kButtonRingAbove = 3;  // the default button's ring
 constexpr i32 kFitLeast = 32;
 constexpr i32 kFitHighestY = 9;
 constexpr i32 kFitButtonRoom = 16;
@@ -122,7 +123,6 @@ struct SensorLayout {
   i32 columnGap;
   i32 topY;
   u8 columns;     // the boxes flow in columns
-  u8 scroll;      // in a scroll area
   u8 powerSplit;  // the power box may split
   BoxPlan boxes[kKindCount];
 };
@@ -383,7 +383,8 @@ bool Overlap(const SensorKindBox &a, const SensorKindBox &b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// Every box inside the window above the OK button, none on another.
+// Every box inside the window above the OK button and its ring, none on
+// another.
 bool BoxesFit(const SensorLayout *layout) {
   const WindowPlan &w = layout->window;
   for (i32 i = 0; i < kKindCount; ++i) {
@@ -391,7 +392,7 @@ bool BoxesFit(const SensorLayout *layout) {
     if (!plan.shown) continue;
     const SensorKindBox &box = plan.box;
     if (box.x < 0 || box.y < 0 || box.x + box.width > w.width ||
-        box.y + box.height > w.closeButtonY)
+        box.y + box.height > w.closeButtonY - kButtonRingAbove)
       return false;
     for (i32 j = i + 1; j < kKindCount; ++j)
       if (layout->boxes[j].shown && Overlap(box, layout->boxes[j].box)) return false;
@@ -401,9 +402,9 @@ bool BoxesFit(const SensorLayout *layout) {
 
 // Shortens the window to its boxes when more than 32 pixels would stay empty
 // above the OK button of a window that reaches the screen's top: the button
-// moves up, the window loses that space but 44 pixels (16 on one board),
-// some boards keep a width of 900, and the window is centred again; two
-// boards then grow by a fixed amount.
+// moves up to 16 below the boxes' end, the window loses as much but 28 (all
+// of it on one board), some boards keep a width of 900, and the window is
+// centred again; two boards then grow by a fixed amount.
 void FitWindow(SensorLayout *layout) {
   WindowPlan *w = &layout->window;
   i32 end = 0;
@@ -584,7 +585,6 @@ void AddSensorHWConfig(ModulePictureRecord *record, i32 y, i32 rowHeight, i32) {
   }
   if (scroll || !BoxesFit(&layout)) {
     InitLayout(&layout, record, rowHeight, kScrollTopY, 1);
-    layout.scroll = 1;
     PlanBoxes(&layout);
     MakeScrollArea(record, &layout, y);
   } else {
