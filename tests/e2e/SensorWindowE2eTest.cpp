@@ -52,7 +52,8 @@ Shown SensorWindow(const std::string &screen) {
     std::smatch m;
     if (!std::regex_match(line, m, kControlLine)) continue;
     const size_t indent = m[1].length();
-    Shown c{m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6]), m[7], m[8]};
+    Shown c{m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6]), m[7], m[8],
+            {}};
     if (open.empty()) {
       if (c.kind != "WIN_" || c.text != kTitle) continue;
       window = c;
