@@ -98,6 +98,9 @@ constexpr i32 kFitKept = 28;
 constexpr i32 kWideFitWidth = 900;
 constexpr i32 kTopMargin = 22;      // a vertical margin from this ...
 constexpr i32 kTopMarginMost = 39;  // ... to this puts the window this far down
+// A window grown for its boxes leaves this much of the screen.
+constexpr i32 kScreenHeightLess = 40;
+constexpr i32 kScreenWidthLess = 64;
 
 // The window's rectangle and its OK button's place, as planned.
 struct WindowPlan {
@@ -429,6 +432,44 @@ void FitWindow(SensorLayout *layout) {
   KeepOnScreen(w);
 }
 
+// Plans the boxes again in the window grown to the screen's room for it
+// (its height less 40, its width less 64), then gives up the height the
+// boxes leave empty above the OK button, never below the window's own, and
+// centres the window. False when the window has no room to grow or the
+// boxes do not fit even so.
+bool PlanInGrownWindow(SensorLayout *layout, const ModulePictureRecord *record, i32 rowHeight,
+                       i32 topY, u8 columns) {
+  InitLayout(layout, record, rowHeight, topY, columns);
+  WindowPlan *w = &layout->window;
+  const i32 roomHeight = i32(g->screenHeight) - kScreenHeightLess;
+  const i32 roomWidth = i32(g->screenWidth) - kScreenWidthLess;
+  if (w->height >= roomHeight && w->width >= roomWidth) return false;
+  const i32 ownHeight = w->height;
+  w->height = Larger(w->height, roomHeight);
+  w->closeButtonY = w->height - kButtonFromBottom;
+  PlanBoxes(layout);
+  i32 right = 0, end = 0;
+  for (const BoxPlan &plan : layout->boxes) {
+    if (!plan.shown) continue;
+    right = Larger(right, plan.box.x + plan.box.width);
+    end = Larger(end, plan.box.y + plan.box.height);
+  }
+  if (right + kRightColumnInset > w->width)
+    w->width = Larger(
+        w->width, right + kRightColumnInset < roomWidth ? right + kRightColumnInset : roomWidth);
+  const i32 buttonY = end + kFitButtonRoom + kButtonRingAbove;
+  const i32 height = Larger(buttonY + kButtonFromBottom, ownHeight);
+  if (height < w->height) {
+    w->closeButtonY -= w->height - height;
+    w->height = height;
+  }
+  w->closeButtonX = w->width - kButtonFromRight;
+  w->x = (i32(g->screenWidth) - w->width) / 2;
+  w->y = (i32(g->screenHeight) - w->height) / 2;
+  KeepOnScreen(w);
+  return BoxesFit(layout);
+}
+
 // Gives the record the planned window and applies it to its controls.
 void ApplyWindow(ModulePictureRecord *record, const WindowPlan &w) {
   const WindowPlan now = WindowOf(record);
@@ -583,7 +624,11 @@ void AddSensorHWConfig(ModulePictureRecord *record, i32 y, i32 rowHeight, i32) {
     PlanBoxes(&layout);
     FitWindow(&layout);
   }
-  if (scroll || !BoxesFit(&layout)) {
+  // Boxes the window cannot hold grow it first; only what the screen
+  // cannot hold either scrolls.
+  const bool fits =
+      !scroll && (BoxesFit(&layout) || PlanInGrownWindow(&layout, record, rowHeight, y, columns));
+  if (!fits) {
     InitLayout(&layout, record, rowHeight, kScrollTopY, 1);
     PlanBoxes(&layout);
     MakeScrollArea(record, &layout, y);

@@ -849,6 +849,31 @@ TEST_F(SensorWindowTest, BoxesThatCannotStandInTheWindowFlowInColumnsInAScrollAr
   }
 }
 
+// The window's size leaves out the light, lid and motion rows: here a
+// 596 x 575 window at (342, 112), its OK button at (498, 515), where the
+// power box (493 to 583) would pass it. The window grows to the screen's
+// room (760 high), the boxes are planned again, and the window keeps what
+// they need: 16 and the button's ring of 3 below the power box, then the
+// button's 60. Centred: (342, 69), 662 high, the button at (498, 602).
+TEST_F(SensorWindowTest, BoxesThePlacedWindowCannotHoldGrowItOnTheScreenBeforeTheyScroll) {
+  const std::vector<Sensor> sensors =
+      std::vector<Sensor>{{"ALSL", "200"}, {"MSLD", "0"}, {"MO_X", "2"}} + Numbered("TX", 8) +
+      Numbered("PX", 2) + Numbered("IX", 3) + Numbered("VX", 2);
+  ASSERT_NO_FATAL_FAILURE(Boot(kDesktopModel, kOtherBoard, sensors, 1280, 800));
+  g->widestSensorName = 100;
+  const ModulePictureRecord *r = Build();
+  EXPECT_EQ(r->contentArea, r->detailWindow);
+  EXPECT_EQ(WindowRect(r), (Rect{342, 69, 596, 662}));
+  EXPECT_EQ(r->closeButtonX, 498);
+  EXPECT_EQ(r->closeButtonY, 602);
+  const std::vector<Box> boxes = {{"", {24, 112, 242, 91}},
+                                  {"Temperature (C)", {24, 228, 242, 240}},
+                                  {"Power (A)", {24, 493, 242, 90}},
+                                  {"Current (A)", {338, 112, 242, 115}},
+                                  {"Voltage (V)", {338, 252, 242, 90}}};
+  EXPECT_EQ(BoxesOf(r), boxes);
+}
+
 // ---- Long texts
 // ----------------------------------------------------------------------------------
 
