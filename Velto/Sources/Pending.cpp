@@ -5,7 +5,6 @@
 #include "BatteryVerdict.h"
 #include "CapabilityRules.h"
 #include "DeviceLookups.h"
-#include "DisplayDrivers.h"
 #include "DriveDriver.h"
 #include "ModelTables.h"
 #include "ModuleTests.h"
@@ -29,8 +28,6 @@ void GetPowerHistory() {}
 void DoSDCardTests(i32 *, i32 *) {}
 void DoBluetoothTests(i32 *, i32 *) {}
 void DoNimbetTests(i32 *, i32 *) {}
-void DoDisplayTests(i32 *, i32 *) {}
-void DoCameraTests(i32 *, i32 *) {}
 void DoOrlimUSBTests(i32 *, i32 *) {}
 void DoOpticalDriveTests(i32 *, i32 *) {}
 void DoEthernetTests(i32 *, i32 *) {}

@@ -66,6 +66,9 @@ TEST(TestDefinitionStartup, AttachingSearchesOncePerTestAndFreesItsLists) {
   const std::vector<std::string> everySelector = {"Chipset",
                                                   "Nimbet",
                                                   "Display;location:internal",
+                                                  "Display;location:internal",
+                                                  "Display;location:internal",
+                                                  "Display;location:internal",
                                                   "Battery",
                                                   "Battery",
                                                   "MLB",
@@ -168,7 +171,7 @@ TEST(TestDefinitionStartup, AListTheHostRefusesLeavesItsTestWithoutDevices) {
   auto searches = e2e::Events(run, "find-devices");
   ASSERT_FALSE(searches.empty());
   EXPECT_EQ(searches[0]["selector"], "Nimbet");
-  EXPECT_EQ(searches.size(), 30u);
+  EXPECT_EQ(searches.size(), 33u);
   EXPECT_EQ(e2e::Events(run, "device-lists").at(0)["open"],
             Json::array({e2e::Events(run, "probe").at(0)["list"]}));
 }

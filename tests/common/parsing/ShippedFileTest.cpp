@@ -104,11 +104,11 @@ TEST_F(ShippedFileTest, EveryFileOfTheChoiceShipsPlainAndCompressedAndLoads) {
     const char *name;
     u32 tests;
   } files[] = {
-      {"Velto_3.tdf", 32},  {"Velto_4.tdf", 32},  {"Velto_5.tdf", 32},  {"Velto_6.tdf", 32},
-      {"Velto_7.tdf", 32},  {"Velto_8.tdf", 32},  {"Velto_9.tdf", 32},  {"Velto_10.tdf", 32},
-      {"Velto_11.tdf", 32}, {"Velto_12.tdf", 32}, {"Velto_13.tdf", 32}, {"Velto_14.tdf", 32},
-      {"Velto_15.tdf", 32}, {"Velto_18.tdf", 32}, {"Velto_19.tdf", 32}, {"Velto_20.tdf", 32},
-      {"Velto_21.tdf", 32}, {"Velto_22.tdf", 32}, {"Velto_23.tdf", 32}, {"Velto_90.tdf", 27},
+      {"Velto_3.tdf", 35},  {"Velto_4.tdf", 35},  {"Velto_5.tdf", 35},  {"Velto_6.tdf", 35},
+      {"Velto_7.tdf", 35},  {"Velto_8.tdf", 35},  {"Velto_9.tdf", 35},  {"Velto_10.tdf", 35},
+      {"Velto_11.tdf", 35}, {"Velto_12.tdf", 35}, {"Velto_13.tdf", 35}, {"Velto_14.tdf", 35},
+      {"Velto_15.tdf", 35}, {"Velto_18.tdf", 35}, {"Velto_19.tdf", 35}, {"Velto_20.tdf", 35},
+      {"Velto_21.tdf", 35}, {"Velto_22.tdf", 35}, {"Velto_23.tdf", 35}, {"Velto_90.tdf", 27},
   };
   const std::string contents = std::string(VEK_BUNDLE_DIR) + "/Velto.dmod/Contents/";
   for (const auto &file : files) {

@@ -10,7 +10,7 @@
       "TEST_SEQ" column. Reported, one line each and under the case's name:
       a RESULT line that closes no open start (or one already closed), a
       RESULT whose package, index, location or test key differs from its
-      start's, a start left open that "dropped" does not name, a start named
+      start's (a start without a location takes a RESULT at any), a start left open that "dropped" does not name, a start named
       there that is not left open, and a console line of the start stack
       ("no open start report", "dropping the oldest") in the journal. Exits
       1 when anything is reported, 0 otherwise.
@@ -36,6 +36,14 @@ def head(columns):
     return tuple(columns[1:5])
 
 
+def heads_pair(start_head, result_head):
+    """A RESULT closes a start of its package, index and test key at the start's
+    location; a start made before its location was known takes any."""
+    if start_head[2] == "":
+        return start_head[:2] + start_head[3:] == result_head[:2] + result_head[3:]
+    return start_head == result_head
+
+
 def check(log_text, journal_text, dropped):
     """Every fault of the log and journal, as readable lines."""
     faults = []
@@ -56,7 +64,7 @@ def check(log_text, journal_text, dropped):
                 continue
             closed.add(sequence)
             start_line, start_head = starts[sequence]
-            if head(columns) != start_head:
+            if not heads_pair(start_head, head(columns)):
                 faults.append("line %d: the RESULT line %r closes the start of line %d %r"
                               % (number, head(columns), start_line, start_head))
     for sequence, (number, start_head) in starts.items():
@@ -105,6 +113,11 @@ def self_test():
         ("a start closed twice", [start("0"), result("0"), result("0")], [], [], 1),
         ("a RESULT of another test", [start("0"), result("0", key="TTN42")], [], [], 1),
         ("a RESULT of another package", [start("0"), result("0", package="Motor")], [], [], 1),
+        ("a RESULT at another location", [start("0"), result("0", location="TC1P")], [], [], 1),
+        ("a start without a location, its RESULT at one",
+         [start("0", location=""), result("0")], [], [], 0),
+        ("a start without a location, a RESULT of another test",
+         [start("0", location=""), result("0", key="TTN42")], [], [], 1),
         ("a start left open", [start("0"), start("1"), result("1")], [], [], 1),
         ("a start named as dropped", [start("0"), start("1"), result("1")], [], ["0"], 0),
         ("a closed start named as dropped", [start("0"), result("0")], [], ["0"], 1),
