@@ -183,8 +183,9 @@ TEST(PreferencesE2e, AnUnreadableListBecomesTheDefaultsBesideABadCopy) {
 }
 
 // Gives a machine over the gateway portable an override version and a boot
-// server of its own: the base's test definitions and the fan and sensor tests.
-void AddFanAndSensorTests(const fs::path &machine) {
+// server of its own: the base's test definitions and the fan, sensor and
+// display tests.
+void AddFanSensorAndDisplayTests(const fs::path &machine) {
   std::ifstream in(machine / "machine.json");
   Json fixture = Json::parse(in);
   in.close();
@@ -196,17 +197,25 @@ void AddFanAndSensorTests(const fs::path &machine) {
       << e2e::FileText(e2e::FixtureMachine("portable-gateway") / "server" / "Velto_8.tdf")
       << "TEST\tMotor\tDIAG\tFAN_\tSA__\t40\tMotor\tFan Check\tSpins every fan.\n"
       << "TEST\tSensor\tDIAG\tSENS\tSA__\t41\tSensor;type:Temperature\tTemperature Sensor "
-         "Check\tReads every temperature sensor.\n";
+         "Check\tReads every temperature sensor.\n"
+      << "TEST\tDisplay\tDIAG\tDISP\tSA__\t61\tDisplay;location:internal\tDisplay Check\tChecks "
+         "the built-in display.\n";
 }
 
 TEST(PreferencesE2e, TheNarlListOnANetworkStartRestartsWithoutABootFileAndStaysUnchanged) {
-  // A battery that reads, an override version for the sensor check, and fan
-  // and sensor tests to run, so that the run has no failure to stop the
-  // restarts.
-  fs::path machine = MachineWithList("netboot-prefs", "prefs-narl", "narl-mlb-restart.plist",
-                                     fs::path("volumes") / "Narl_Test", kNarlName, Json::array(),
-                                     {{"change", {{"Battery#1", {{"reserve", "200"}}}}}});
-  AddFanAndSensorTests(machine);
+  // A battery that reads, an override version for the sensor check, fan,
+  // sensor and display tests to run, and the display and camera a portable
+  // should have, so that the run has no failure to stop the restarts.
+  const Json devices = {
+      {"change", {{"Battery#1", {{"reserve", "200"}}}}},
+      {"add",
+       {{{"class", "Display"},
+         {"properties", {{"location", "internal"}, {"is-clamshell-closed", "FALSE"}}}},
+        {{"class", "Camera"}}}}};
+  fs::path machine =
+      MachineWithList("netboot-prefs", "prefs-narl", "narl-mlb-restart.plist",
+                      fs::path("volumes") / "Narl_Test", kNarlName, Json::array(), devices);
+  AddFanSensorAndDisplayTests(machine);
   TeskRun run = e2e::RunVelto(machine, "prefs-narl", {"--boots", "2", "--until", "30"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   // A network start boots into the tool again without a boot file.

@@ -61,7 +61,7 @@ TEST_F(ShippedFileTest, PlainAndCompressedGiveTheSameTests) {
       << plain;
   u32 tests = 0;
   for (u32 i = 0; i < gTDFGlobal->saPackageCount; ++i) tests += gTDFGlobal->saPackages[i].testCount;
-  EXPECT_EQ(tests, 32u);
+  EXPECT_EQ(tests, 35u);
   EXPECT_EQ(TestLog().find("Found"), std::string::npos) << TestLog();
 }
 
