@@ -8,7 +8,6 @@
 #include "DriveDriver.h"
 #include "ModelTables.h"
 #include "ModuleTests.h"
-#include "NetworkDrivers.h"
 #include "SensorWindow.h"
 #include "TestResults.h"
 #include "Volumes.h"
@@ -26,11 +25,8 @@ void GetPowerHistory() {}
 // The module drivers whose tests are not written yet draw no picture and
 // write no line: a green picture would show a pass no test made.
 void DoSDCardTests(i32 *, i32 *) {}
-void DoBluetoothTests(i32 *, i32 *) {}
-void DoNimbetTests(i32 *, i32 *) {}
 void DoOrlimUSBTests(i32 *, i32 *) {}
 void DoOpticalDriveTests(i32 *, i32 *) {}
-void DoEthernetTests(i32 *, i32 *) {}
 void DoHardDriveTests(i32 *, i32 *) {}
 void DoGPUTests(i32 *, i32 *) {}
 void DoProcessorTests(i32 *, i32 *) {}

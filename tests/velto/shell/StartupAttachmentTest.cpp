@@ -61,7 +61,8 @@ Lines Sorted(Lines lines) {
 TEST(StartupAttachment, ThePortableAttachesTheShippedTests) {
   EXPECT_EQ(AttachedOn("portable"), Sorted({"Custom 5 handle2",
                                             "Chipset 4 Chipset#1",
-                                            "Nimbet 80 Nimbet#1",
+                                            "Nimbet 1 Nimbet#1",
+                                            "Nimbet 5 Nimbet#1",
                                             "Display 61 Display#1",
                                             "Display 10 Display#1",
                                             "DisplayPort 63 Display#1",
@@ -119,7 +120,8 @@ TEST(StartupAttachment, ThePortableAttachesTheShippedTests) {
 TEST(StartupAttachment, TheDesktopAttachesTheShippedTests) {
   EXPECT_EQ(AttachedOn("desktop"), Sorted({"Custom 5 handle2",
                                            "Chipset 4 Chipset#1",
-                                           "Nimbet 80 Nimbet#1",
+                                           "Nimbet 1 Nimbet#1",
+                                           "Nimbet 5 Nimbet#1",
                                            "Display 61 Display#1",
                                            "Display 10 Display#1",
                                            "DisplayPort 63 Display#1",
