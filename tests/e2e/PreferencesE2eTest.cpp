@@ -184,8 +184,8 @@ TEST(PreferencesE2e, AnUnreadableListBecomesTheDefaultsBesideABadCopy) {
 
 // Gives a machine over the gateway portable an override version and a boot
 // server of its own: the base's test definitions and the fan, sensor and
-// display tests.
-void AddFanSensorAndDisplayTests(const fs::path &machine) {
+// display and wireless tests.
+void AddModuleTests(const fs::path &machine) {
   std::ifstream in(machine / "machine.json");
   Json fixture = Json::parse(in);
   in.close();
@@ -199,23 +199,27 @@ void AddFanSensorAndDisplayTests(const fs::path &machine) {
       << "TEST\tSensor\tDIAG\tSENS\tSA__\t41\tSensor;type:Temperature\tTemperature Sensor "
          "Check\tReads every temperature sensor.\n"
       << "TEST\tDisplay\tDIAG\tDISP\tSA__\t61\tDisplay;location:internal\tDisplay Check\tChecks "
-         "the built-in display.\n";
+         "the built-in display.\n"
+      << "TEST\tNimbet\tDIAG\tNIMB\tSA__\t1\tNimbet\tWireless Check\tChecks the card.\n";
 }
 
 TEST(PreferencesE2e, TheNarlListOnANetworkStartRestartsWithoutABootFileAndStaysUnchanged) {
-  // A battery that reads, an override version for the sensor check, fan,
-  // sensor and display tests to run, and the display and camera a portable
-  // should have, so that the run has no failure to stop the restarts.
+  // A battery that reads, an override version for the sensor check, the
+  // display, camera, Bluetooth and wireless card a portable should have, and
+  // fan, sensor, display and wireless tests to run, so that the run has no
+  // failure to stop the restarts.
   const Json devices = {
       {"change", {{"Battery#1", {{"reserve", "200"}}}}},
       {"add",
        {{{"class", "Display"},
          {"properties", {{"location", "internal"}, {"is-clamshell-closed", "FALSE"}}}},
-        {{"class", "Camera"}}}}};
+        {{"class", "Camera"}},
+        {{"class", "Bluetooth"}, {"properties", {{"location", "internal"}}}},
+        {{"class", "Nimbet"}, {"properties", {{"location", "PCIe"}}}}}}};
   fs::path machine =
       MachineWithList("netboot-prefs", "prefs-narl", "narl-mlb-restart.plist",
                       fs::path("volumes") / "Narl_Test", kNarlName, Json::array(), devices);
-  AddFanSensorAndDisplayTests(machine);
+  AddModuleTests(machine);
   TeskRun run = e2e::RunVelto(machine, "prefs-narl", {"--boots", "2", "--until", "30"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   // A network start boots into the tool again without a boot file.

@@ -65,6 +65,7 @@ TEST(TestDefinitionStartup, AttachingSearchesOncePerTestAndFreesItsLists) {
   // Velto_8.tdf and Velto_4.tdf hold the same tests.
   const std::vector<std::string> everySelector = {"Chipset",
                                                   "Nimbet",
+                                                  "Nimbet",
                                                   "Display;location:internal",
                                                   "Display;location:internal",
                                                   "Display;location:internal",
@@ -171,7 +172,7 @@ TEST(TestDefinitionStartup, AListTheHostRefusesLeavesItsTestWithoutDevices) {
   auto searches = e2e::Events(run, "find-devices");
   ASSERT_FALSE(searches.empty());
   EXPECT_EQ(searches[0]["selector"], "Nimbet");
-  EXPECT_EQ(searches.size(), 33u);
+  EXPECT_EQ(searches.size(), 34u);
   EXPECT_EQ(e2e::Events(run, "device-lists").at(0)["open"],
             Json::array({e2e::Events(run, "probe").at(0)["list"]}));
 }

@@ -43,6 +43,7 @@ TEST_F(ShippedFileTest, PlainAndCompressedGiveTheSameTests) {
   EXPECT_EQ(plain.find("Keyboard Key Check"), std::string::npos);
   EXPECT_NE(plain.find("SA[6] Battery tests=2\n"), std::string::npos) << plain;
   EXPECT_NE(plain.find("SA[11] Memory tests=2\n"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("SA[2] Nimbet tests=2\n"), std::string::npos) << plain;
   EXPECT_NE(plain.find("  test 1 \"Memory Pattern Check\" number=50 code=MEM_ kind=SA__ group=SA "
                        "mode=\"DIAG\" selector=\"Memory\" description=\"Writes and reads back "
                        "test patterns.\" loop=2\n"),
@@ -61,7 +62,7 @@ TEST_F(ShippedFileTest, PlainAndCompressedGiveTheSameTests) {
       << plain;
   u32 tests = 0;
   for (u32 i = 0; i < gTDFGlobal->saPackageCount; ++i) tests += gTDFGlobal->saPackages[i].testCount;
-  EXPECT_EQ(tests, 35u);
+  EXPECT_EQ(tests, 36u);
   EXPECT_EQ(TestLog().find("Found"), std::string::npos) << TestLog();
 }
 
@@ -104,11 +105,11 @@ TEST_F(ShippedFileTest, EveryFileOfTheChoiceShipsPlainAndCompressedAndLoads) {
     const char *name;
     u32 tests;
   } files[] = {
-      {"Velto_3.tdf", 35},  {"Velto_4.tdf", 35},  {"Velto_5.tdf", 35},  {"Velto_6.tdf", 35},
-      {"Velto_7.tdf", 35},  {"Velto_8.tdf", 35},  {"Velto_9.tdf", 35},  {"Velto_10.tdf", 35},
-      {"Velto_11.tdf", 35}, {"Velto_12.tdf", 35}, {"Velto_13.tdf", 35}, {"Velto_14.tdf", 35},
-      {"Velto_15.tdf", 35}, {"Velto_18.tdf", 35}, {"Velto_19.tdf", 35}, {"Velto_20.tdf", 35},
-      {"Velto_21.tdf", 35}, {"Velto_22.tdf", 35}, {"Velto_23.tdf", 35}, {"Velto_90.tdf", 27},
+      {"Velto_3.tdf", 36},  {"Velto_4.tdf", 36},  {"Velto_5.tdf", 36},  {"Velto_6.tdf", 36},
+      {"Velto_7.tdf", 36},  {"Velto_8.tdf", 36},  {"Velto_9.tdf", 36},  {"Velto_10.tdf", 36},
+      {"Velto_11.tdf", 36}, {"Velto_12.tdf", 36}, {"Velto_13.tdf", 36}, {"Velto_14.tdf", 36},
+      {"Velto_15.tdf", 36}, {"Velto_18.tdf", 36}, {"Velto_19.tdf", 36}, {"Velto_20.tdf", 36},
+      {"Velto_21.tdf", 36}, {"Velto_22.tdf", 36}, {"Velto_23.tdf", 36}, {"Velto_90.tdf", 27},
   };
   const std::string contents = std::string(VEK_BUNDLE_DIR) + "/Velto.dmod/Contents/";
   for (const auto &file : files) {

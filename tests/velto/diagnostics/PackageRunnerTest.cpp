@@ -729,7 +729,8 @@ TEST(PackageRunnerMachines, ThePortableRunsEveryAttachedTest) {
   PairingCases pairing;
   EXPECT_EQ(RunsOn("portable", &pairing, {}), Lines({"Custom 5 handle2",
                                                      "Chipset 4 Chipset#1",
-                                                     "Nimbet 80 Nimbet#1",
+                                                     "Nimbet 1 Nimbet#1",
+                                                     "Nimbet 5 Nimbet#1",
                                                      "Display 61 Display#1",
                                                      "Display 10 Display#1",
                                                      "DisplayPort 63 Display#1",
@@ -789,7 +790,8 @@ TEST(PackageRunnerMachines, TheDesktopRunsEveryAttachedTest) {
   PairingCases pairing;
   EXPECT_EQ(RunsOn("desktop", &pairing, {}), Lines({"Custom 5 handle2",
                                                     "Chipset 4 Chipset#1",
-                                                    "Nimbet 80 Nimbet#1",
+                                                    "Nimbet 1 Nimbet#1",
+                                                    "Nimbet 5 Nimbet#1",
                                                     "Display 61 Display#1",
                                                     "Display 10 Display#1",
                                                     "DisplayPort 63 Display#1",

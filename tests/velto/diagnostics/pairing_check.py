@@ -10,7 +10,9 @@
       "TEST_SEQ" column. Reported, one line each and under the case's name:
       a RESULT line that closes no open start (or one already closed), a
       RESULT whose package, index, location or test key differs from its
-      start's (a start without a location takes a RESULT at any), a start left open that "dropped" does not name, a start named
+      start's (a start without a location takes a RESULT at any; a
+      tool-made verdict, key "ATN<id>", may close its module's aggregate
+      start "FTN<id>"), a start left open that "dropped" does not name, a start named
       there that is not left open, and a console line of the start stack
       ("no open start report", "dropping the oldest") in the journal. Exits
       1 when anything is reported, 0 otherwise.
@@ -36,12 +38,18 @@ def head(columns):
     return tuple(columns[1:5])
 
 
-def heads_pair(start_head, result_head):
-    """A RESULT closes a start of its package, index and test key at the start's
-    location; a start made before its location was known takes any."""
+def closes(result_head, start_head):
+    """The RESULT line may close the start: the same package, index and test
+    key at the start's location (a start made before its location was known
+    takes any), or a tool-made verdict closing its module's aggregate start
+    of the same test id."""
     if start_head[2] == "":
-        return start_head[:2] + start_head[3:] == result_head[:2] + result_head[3:]
-    return start_head == result_head
+        result_head = result_head[:2] + ("",) + result_head[3:]
+    if result_head == start_head:
+        return True
+    key, start_key = result_head[3], start_head[3]
+    return (result_head[:3] == start_head[:3] and key.startswith("ATN")
+            and start_key.startswith("FTN") and key[3:] == start_key[3:])
 
 
 def check(log_text, journal_text, dropped):
@@ -64,7 +72,7 @@ def check(log_text, journal_text, dropped):
                 continue
             closed.add(sequence)
             start_line, start_head = starts[sequence]
-            if not heads_pair(start_head, head(columns)):
+            if not closes(head(columns), start_head):
                 faults.append("line %d: the RESULT line %r closes the start of line %d %r"
                               % (number, head(columns), start_line, start_head))
     for sequence, (number, start_head) in starts.items():
@@ -118,6 +126,14 @@ def self_test():
          [start("0", location=""), result("0")], [], [], 0),
         ("a start without a location, a RESULT of another test",
          [start("0", location=""), result("0", key="TTN42")], [], [], 1),
+        ("a tool-made verdict closes its module's start",
+         [start("0", key="FTN1"), result("0", key="ATN1")], [], [], 0),
+        ("an aggregate verdict closes a tool-made start",
+         [start("0", key="ATN1"), result("0", key="FTN1")], [], [], 1),
+        ("a tool-made verdict of another test id",
+         [start("0", key="FTN1"), result("0", key="ATN2")], [], [], 1),
+        ("a tool-made verdict of a host test's start",
+         [start("0", key="TTN1"), result("0", key="ATN1")], [], [], 1),
         ("a start left open", [start("0"), start("1"), result("1")], [], [], 1),
         ("a start named as dropped", [start("0"), start("1"), result("1")], [], ["0"], 0),
         ("a closed start named as dropped", [start("0"), result("0")], [], ["0"], 1),
