@@ -56,12 +56,12 @@ ModuleReport EthernetReport() {
   return {"Ethernet Test", "Ethernet", "Ethernet", "MLB", "Aggregate"};
 }
 ModuleReport BluetoothReport() { return {"Bluetooth Presence", "Bluetooth", "MLB", "", "App"}; }
-// The start and the host tests' verdicts are the module's; the tool-made
-// presence verdicts are the tool's own.
+// The module's start and its verdicts on the host tests are an aggregate's;
+// the verdicts on a missing card are the tool's own checks.
 ModuleReport NimbetReport() { return {"Nimbet Test", "Nimbet", "", "", "Aggregate"}; }
 ModuleReport NimbetPresenceReport() { return {"Nimbet Test", "Nimbet", "", "", "App"}; }
 
-// The picture, its verdict texts (detail null: none) and the module's line.
+// The picture and its verdict texts (detail null: none).
 void ShowVerdict(i32 id, i32 *x, i32 *y, i32 state, const char *verdict, const char *detail) {
   LoadModulePicture(id, x, y, state);
   SetModuleVerdict(id, verdict, detail);
