@@ -5,7 +5,6 @@
 #include "BatteryVerdict.h"
 #include "CapabilityRules.h"
 #include "DeviceLookups.h"
-#include "DriveDriver.h"
 #include "ModelTables.h"
 #include "ModuleTests.h"
 #include "SensorWindow.h"
@@ -27,7 +26,6 @@ void GetPowerHistory() {}
 void DoSDCardTests(i32 *, i32 *) {}
 void DoOrlimUSBTests(i32 *, i32 *) {}
 void DoOpticalDriveTests(i32 *, i32 *) {}
-void DoHardDriveTests(i32 *, i32 *) {}
 void DoGPUTests(i32 *, i32 *) {}
 void DoProcessorTests(i32 *, i32 *) {}
 void DoMemoryTests(i32 *, i32 *) {}
