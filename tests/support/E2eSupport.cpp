@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PairingCases.h"
 #include "ToolTestSupport.h"
 
 namespace e2e {
@@ -97,22 +98,37 @@ std::string DataLogText(const TeskRun &run) {
   return text;
 }
 
-std::string PairingFindings(const TeskRun &run, const std::string &name) {
-  const std::string checker =
-      std::string(VEK_SOURCE_DIR) + "/tests/velto/diagnostics/pairing_check.py";
+namespace {
+
+// The run's data log: the last file of its log folder.
+fs::path DataLogFile(const TeskRun &run) {
   fs::path log;
   for (const auto &entry : fs::directory_iterator(run.outDir / "volume" / "VeltoLogs"))
     log = entry.path();
+  return log;
+}
+
+}  // namespace
+
+std::string PairingFindings(const TeskRun &run, const std::string &name,
+                            const std::vector<std::string> &dropped) {
+  const std::string checker =
+      std::string(VEK_SOURCE_DIR) + "/tests/velto/diagnostics/pairing_check.py";
   const fs::path cases = run.outDir / "pairing.json";
   std::ofstream(cases) << Json::array({{{"name", name},
-                                        {"log", log.string()},
+                                        {"log", DataLogFile(run).string()},
                                         {"journal", (run.outDir / "journal.jsonl").string()},
-                                        {"dropped", Json::array()}}})
+                                        {"dropped", dropped}}})
                               .dump();
   int status = -1;
   const std::string output = testing_support::RunCommand(
       "python3 '" + checker + "' '" + cases.string() + "' 2>&1", &status);
   return status == 0 ? "" : output.empty() ? "the checker failed" : output;
+}
+
+std::vector<std::string> StartSequences(const TeskRun &run, const std::string &package,
+                                        const std::string &testKey) {
+  return testing_support::StartSequences(DataLogFile(run), package, testKey);
 }
 
 }  // namespace e2e

@@ -39,8 +39,13 @@ TeskRun RunVelto(const fs::path &machine, const std::string &name,
 std::vector<Json> Events(const TeskRun &run, const std::string &kind);
 
 // The start-report pairing checker over the run's data log and journal: its
-// findings, or "" when every start is closed by its RESULT line.
-std::string PairingFindings(const TeskRun &run, const std::string &name);
+// findings, or "" when every start is closed by its RESULT line but those
+// dropped names (their TEST_SEQ), which must stay open.
+std::string PairingFindings(const TeskRun &run, const std::string &name,
+                            const std::vector<std::string> &dropped = {});
+// The TEST_SEQ of the run's start reports of this package and test key.
+std::vector<std::string> StartSequences(const TeskRun &run, const std::string &package,
+                                        const std::string &testKey);
 
 // A file's bytes; empty when it cannot be read.
 std::string FileText(const fs::path &file);

@@ -1,6 +1,7 @@
 #include "PairingCases.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "Emulator.h"
 #include "ToolTestSupport.h"
@@ -43,6 +44,19 @@ void PairingCases::Add(const std::string &name, const fs::path &log,
       RunCommand("python3 '" + kChecker + "' '" + list.string() + "' 2>&1", &status);
   if (status != 0) return ::testing::AssertionFailure() << "the pairing checker finds:\n" << output;
   return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> StartSequences(const fs::path &log, const std::string &package,
+                                        const std::string &testKey) {
+  std::vector<std::string> sequences;
+  std::istringstream in(ReadFileText(log));
+  for (std::string line; std::getline(in, line);) {
+    const std::vector<std::string> c = TabColumns(line);
+    if (c.size() > 8 && c[0] == "DATA" && c[1] == package && c[4] == testKey &&
+        c[5] == "Start_Ts_Local" && c[7] == "TEST_SEQ")
+      sequences.push_back(c[8]);
+  }
+  return sequences;
 }
 
 }  // namespace testing_support

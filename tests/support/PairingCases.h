@@ -33,4 +33,9 @@ class PairingCases {
   nlohmann::json cases_ = nlohmann::json::array();
 };
 
+// The TEST_SEQ of the log's start reports of this package and test key, in
+// order: the starts a run closes without a line, where a rule drops them all.
+std::vector<std::string> StartSequences(const std::filesystem::path &log,
+                                        const std::string &package, const std::string &testKey);
+
 }  // namespace testing_support
