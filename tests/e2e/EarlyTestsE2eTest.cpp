@@ -2,6 +2,7 @@
 // as the data log and the gateway show them, each start closed by one RESULT.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -71,12 +72,18 @@ std::vector<std::string> Verdict(const Reported &r) {
   return pairs;
 }
 
-// Every start line is closed by exactly one RESULT line with its TEST_SEQ.
-void ExpectEveryStartClosed(const std::vector<std::string> &lines) {
+// A start that ends without a line: its package and test key.
+using Unclosed = std::vector<std::pair<std::string, std::string>>;
+
+// Every start line but the unclosed kinds is closed by exactly one RESULT
+// line with its TEST_SEQ.
+void ExpectEveryStartClosed(const std::vector<std::string> &lines, const Unclosed &unclosed = {}) {
   std::map<std::string, int> starts, results;
   for (const std::string &line : lines) {
     std::vector<std::string> columns = Columns(line);
-    if (columns.size() > 5 && columns[0] == "DATA" && columns[5] == "Start_Ts_Local")
+    if (columns.size() > 5 && columns[0] == "DATA" && columns[5] == "Start_Ts_Local" &&
+        std::find(unclosed.begin(), unclosed.end(), std::pair(columns[1], columns[4])) ==
+            unclosed.end())
       ++starts[SequenceOf(columns)];
     if (!columns.empty() && columns[0] == "RESULT") ++results[SequenceOf(columns)];
   }
@@ -134,7 +141,8 @@ TEST(EarlyTestsRun, TheWorkstationHasNoFieldVersionCheck) {
       e2e::RunVelto(e2e::FixtureMachine("workstation"), "early-workstation", {"--until", "10"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::vector<std::string> lines = DataLogLines(run);
-  ExpectEveryStartClosed(lines);
+  // The SAS drives end their cable test without a line.
+  ExpectEveryStartClosed(lines, {{"HardDrive", "TTN23"}});
   for (const std::string &line : lines) EXPECT_EQ(line.find("\tATN100\t"), std::string::npos);
   EXPECT_EQ(Verdict(Find(lines, kClockHead)),
             ClockVerdict("Passed", "00", "Clock is within 20 min.", "0"));
@@ -163,7 +171,8 @@ TEST(EarlyTestsRun, AGatewayClockFarAheadIsAClockWarningAtTheGateway) {
     TeskRun run = e2e::RunVelto(machine, name, {"--gateway", "auto", "--until", "10"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> lines = GatewayLogLines(run);
-    ExpectEveryStartClosed(lines);
+    // Without a drive the drive driver's own verdict replaces its aggregate start.
+    ExpectEveryStartClosed(lines, {{"Hard Drive", "FTN1"}});
     Reported clock = Find(lines, kClockHead);
     ASSERT_FALSE(clock.start.empty());
     EXPECT_EQ(Verdict(clock), ClockVerdict("Warning", c.code, c.message, c.detail));

@@ -169,7 +169,9 @@ TEST(ModuleTestsE2e, EachMachineShowsItsLogicBoardVerdictFirstAndLogsItsTests) {
     } else {
       EXPECT_EQ(log.find("SD Board"), std::string::npos);
     }
-    EXPECT_EQ(e2e::PairingFindings(run, c.machine), "");
+    // The workstation's SAS drives end their cable test without a line.
+    EXPECT_EQ(e2e::PairingFindings(run, c.machine, e2e::StartSequences(run, "HardDrive", "TTN23")),
+              "");
   }
 }
 

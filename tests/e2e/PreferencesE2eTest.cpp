@@ -182,15 +182,24 @@ TEST(PreferencesE2e, AnUnreadableListBecomesTheDefaultsBesideABadCopy) {
             e2e::FileText(PrefsFixture("unreadable.plist")));
 }
 
-// Gives a machine over the gateway portable an override version and a boot
-// server of its own: the base's test definitions and the fan, sensor and
-// display and wireless tests.
+// Gives a machine over the gateway portable an override version, a drive and
+// a boot server of its own: the base's test definitions and the fan, sensor,
+// display, wireless and drive tests. The machine's devices are edits of the
+// base's.
 void AddModuleTests(const fs::path &machine) {
   std::ifstream in(machine / "machine.json");
   Json fixture = Json::parse(in);
   in.close();
   fixture["systemConfig"]["1"]["override-version"] = "FR91_0154";
   fixture["bootServer"] = "server";
+  fixture["devices"]["add"].push_back({{"class", "HardDrive"},
+                                       {"properties",
+                                        {{"location", "internal"},
+                                         {"type", "SSD"},
+                                         {"model", "Vek SSD SM256E"},
+                                         {"smart-status", "Verified"},
+                                         {"is-raid-controlled", "FALSE"},
+                                         {"is-sw-raid", "FALSE"}}}});
   std::ofstream(machine / "machine.json") << fixture.dump(2) << "\n";
   fs::create_directories(machine / "server");
   std::ofstream(machine / "server" / "Velto_8.tdf")
@@ -200,14 +209,16 @@ void AddModuleTests(const fs::path &machine) {
          "Check\tReads every temperature sensor.\n"
       << "TEST\tDisplay\tDIAG\tDISP\tSA__\t61\tDisplay;location:internal\tDisplay Check\tChecks "
          "the built-in display.\n"
-      << "TEST\tNimbet\tDIAG\tNIMB\tSA__\t1\tNimbet\tWireless Check\tChecks the card.\n";
+      << "TEST\tNimbet\tDIAG\tNIMB\tSA__\t1\tNimbet\tWireless Check\tChecks the card.\n"
+      << "TEST\tHardDrive\tDIAG\tHD__\tSA__\t20\tHardDrive\tDrive Status Check\tReads the "
+         "drive's health status.\n";
 }
 
 TEST(PreferencesE2e, TheNarlListOnANetworkStartRestartsWithoutABootFileAndStaysUnchanged) {
   // A battery that reads, an override version for the sensor check, the
   // display, camera, Bluetooth and wireless card a portable should have, and
-  // fan, sensor, display and wireless tests to run, so that the run has no
-  // failure to stop the restarts.
+  // fan, sensor, display, wireless and drive tests to run, so that the run
+  // has no failure to stop the restarts.
   const Json devices = {
       {"change", {{"Battery#1", {{"reserve", "200"}}}}},
       {"add",

@@ -292,7 +292,9 @@ TEST(SensorFanDriversE2e, EachMachineGivesItsFanAndSensorRowsPicturesAndVerdicts
 
     EXPECT_EQ(WindowTexts(run, "Fan (motor)"), c.fanTexts);
     EXPECT_EQ(WindowTexts(run, "Sensors"), c.sensorTexts);
-    EXPECT_EQ(e2e::PairingFindings(run, c.machine), "");
+    // The workstation's SAS drives end their cable test without a line.
+    EXPECT_EQ(e2e::PairingFindings(run, c.machine, e2e::StartSequences(run, "HardDrive", "TTN23")),
+              "");
   }
 }
 

@@ -444,7 +444,8 @@ Lines LogicBoardLinesOn(const char *machine, testing_support::PairingCases *pair
   for (const fs::path &file : emu::State().writtenFiles)
     if (file.parent_path().filename() == "VeltoLogs") log = file;
   EXPECT_FALSE(log.empty()) << machine << " wrote no data log";
-  pairing->Add(machine, log, {});
+  // The workstation's SAS drives end their cable test without a line.
+  pairing->Add(machine, log, testing_support::StartSequences(log, "HardDrive", "TTN23"));
   Lines lines;
   std::istringstream in(ReadFileText(log));
   for (std::string line; std::getline(in, line);) {
