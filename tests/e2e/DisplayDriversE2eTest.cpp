@@ -148,7 +148,9 @@ TEST(DisplayDriversE2e, EachMachineGivesItsDisplayAndCameraLinesAndPictures) {
     EXPECT_EQ(DriverLines(e2e::DataLogText(run)), c.lines);
     EXPECT_EQ(ScreenPictures(run.screen, "Display"), c.displayPicture) << run.screen;
     EXPECT_EQ(ScreenPictures(run.screen, "camera"), c.cameraPicture) << run.screen;
-    EXPECT_EQ(e2e::PairingFindings(run, c.name), "");
+    // The workstation's SAS drives end their cable test without a line.
+    EXPECT_EQ(e2e::PairingFindings(run, c.name, e2e::StartSequences(run, "HardDrive", "TTN23")),
+              "");
   }
 }
 

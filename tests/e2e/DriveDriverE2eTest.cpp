@@ -151,10 +151,9 @@ TEST(DriveDriverE2e, EachMachineGivesItsDriveLinesStatusTextsAndPicture) {
                      Drive("Bay 2", "SSD", "Vek SSD SM256E", "CXM09V1Q")},
                     hanging),
        {"Testing Hard Drives.", "Checking for Hard Drive presence."},
-       {"start FTN1", "start TTN20", "start ATN1",
-        "Hard Drive Presence ATN1 App 00 Passed | noPassThruProtocol"},
+       {"start FTN1", "start TTN20", "Hard Drive Presence ATN1 App 00 Passed | noPassThruProtocol"},
        "green",
-       {{"HardDrive", "TTN20"}, {"Hard Drive", "FTN1"}}},
+       {{"HardDrive", "TTN20"}}},
       // Behind SAS controllers too: the RAID text wins.
       {"RAID drives",
        DriveMachine("workstation", "drives-raid", nullptr, nullptr,
@@ -171,10 +170,10 @@ TEST(DriveDriverE2e, EachMachineGivesItsDriveLinesStatusTextsAndPicture) {
        {"Testing Hard Drive."},
        {"start FTN1", "start TTN20", "Drive Status Check TTN20 Tesk 0 Passed", "start TTN21",
         "Drive Surface Scan TTN21 Tesk 0 Passed", "start TTN23",
-        "Drive Cable Check TTN23 Tesk 0 Passed", "start ATN1",
+        "Drive Cable Check TTN23 Tesk 0 Passed",
         "Hard Drive Presence ATN1 App 02 Warning | 2nd server hard drive not detected"},
        "yellow",
-       {{"Hard Drive", "FTN1"}}},
+       {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -171,8 +171,7 @@ TEST(EarlyTestsRun, AGatewayClockFarAheadIsAClockWarningAtTheGateway) {
     TeskRun run = e2e::RunVelto(machine, name, {"--gateway", "auto", "--until", "10"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> lines = GatewayLogLines(run);
-    // Without a drive the drive driver's own verdict replaces its aggregate start.
-    ExpectEveryStartClosed(lines, {{"Hard Drive", "FTN1"}});
+    ExpectEveryStartClosed(lines);
     Reported clock = Find(lines, kClockHead);
     ASSERT_FALSE(clock.start.empty());
     EXPECT_EQ(Verdict(clock), ClockVerdict("Warning", c.code, c.message, c.detail));

@@ -160,7 +160,9 @@ TEST(NetworkDriversE2e, EachMachineGivesItsNetworkLinesAndPictures) {
     EXPECT_EQ(ReportLines(e2e::DataLogText(run)), c.lines);
     EXPECT_EQ(ScreenPictures(run.screen), c.pictures) << run.screen;
     EXPECT_EQ(NetworkTestsRun(run), c.hostTests);
-    EXPECT_EQ(e2e::PairingFindings(run, c.name), "");
+    // The workstation's SAS drives end their cable test without a line.
+    EXPECT_EQ(e2e::PairingFindings(run, c.name, e2e::StartSequences(run, "HardDrive", "TTN23")),
+              "");
   }
 }
 

@@ -2,9 +2,8 @@
 // the first drive for ROM mode and for stale firmware, draws the drive
 // picture with the states 4 to 6, and writes no label after a failed run.
 // RAID and SAS drives cannot report their health, so their package is not
-// run; a run cut short as hung becomes a presence report. An "App" verdict
-// cannot close the "Aggregate" start (their test keys differ): the driver
-// drops that start without a line and gives the verdict a start of its own.
+// run; a run cut short as hung becomes a presence report. A tool-made
+// ("App") verdict closes the driver's aggregate start.
 #include "DriveDriver.h"
 
 #include "DiagnosticsModelTables.h"
@@ -86,11 +85,10 @@ void SendTestsVerdict(const char *code, i32 status) {
   SendModuleVerdict(&report, code, status, nullptr);
 }
 
-// A tool-made verdict in place of the aggregate one.
+// A tool-made verdict in place of the aggregate one; it closes the
+// aggregate start.
 void SendAppVerdict(const char *testName, const char *code, i32 status, const char *message) {
-  DropTestStart();
   const ModuleReport report = {testName, kPackageText, kLocation, "", "App"};
-  SendModuleStart(&report);
   SendModuleVerdict(&report, code, status, message);
 }
 
