@@ -59,6 +59,22 @@ void DropModuleDriverState() {
   UseEmulatorHost();
 }
 
+void BootDriverMachine(const char *model, const char *board, const emu::Json &devices,
+                       const emu::Json &tests, const emu::Json &absent) {
+  emu::Json fixture = MinimalMachineFixture();
+  if (model) fixture["model"] = model;
+  fixture["boardId"] = board;
+  fixture["devices"] = devices;
+  fixture["tests"] = tests;
+  if (!absent.empty()) fixture["testModules"] = {{"absent", absent}};
+  FreeHostAllocations();
+  DropModuleDriverState();
+  BootFreshState(fixture);
+  SetMachineIds(model, board);
+  ASSERT_NO_FATAL_FAILURE(InstallMessageHandler());
+  ASSERT_NO_FATAL_FAILURE(OpenDriverGui());
+}
+
 void InstallMessageHandler() {
   g->trimMessageText = 1;
   ASSERT_EQ(Install_TESK_Handler(), 0);

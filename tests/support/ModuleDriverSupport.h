@@ -28,6 +28,13 @@ void FreeHostAllocations();
 // the emulator again.
 void DropModuleDriverState();
 
+// Boots a minimal machine of this model (null: the fixture's) and board with
+// these devices, scripted host tests and absent test modules (an empty list:
+// none) into a fresh state, the previous test's state dropped first; with
+// the message handler and the GUI of OpenDriverGui.
+void BootDriverMachine(const char *model, const char *board, const emu::Json &devices,
+                       const emu::Json &tests, const emu::Json &absent);
+
 // ---- The shell around the drivers --------------------------------------------------
 // Installs the message handler, with message texts trimmed.
 void InstallMessageHandler();

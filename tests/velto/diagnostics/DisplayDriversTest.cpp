@@ -132,17 +132,8 @@ class DisplayDriversTest : public ::testing::Test {
   // display devices as the first look fills them, hasCamera as it leaves
   // it; the definitions attached and the data log named.
   void Boot(const DisplayMachine &setup) {
-    Json fixture = testing_support::MinimalMachineFixture();
-    fixture["model"] = setup.machine.model;
-    fixture["boardId"] = setup.machine.board;
-    fixture["devices"] = Devices(setup);
-    fixture["tests"] = setup.tests;
-    if (!setup.absent.empty()) fixture["testModules"] = {{"absent", setup.absent}};
-    DropState();
-    testing_support::BootFreshState(fixture);
-    testing_support::SetMachineIds(setup.machine.model, setup.machine.board);
-    ASSERT_NO_FATAL_FAILURE(testing_support::InstallMessageHandler());
-    ASSERT_NO_FATAL_FAILURE(testing_support::OpenDriverGui());
+    ASSERT_NO_FATAL_FAILURE(testing_support::BootDriverMachine(
+        setup.machine.model, setup.machine.board, Devices(setup), setup.tests, setup.absent));
     gCoreFunction->SetControlText(g->statusText, "before");
     ASSERT_NO_FATAL_FAILURE(testing_support::ProbeForDefinitions());
     for (size_t i = 0; i < setup.displays.size() && i < kMaxDisplays; ++i) {

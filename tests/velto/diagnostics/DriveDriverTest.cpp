@@ -115,21 +115,15 @@ class DriveDriverTest : public ::testing::Test {
   // drive device a record ("bay 1", "bay 2"), the records, the definitions
   // attached and the data log named.
   void Boot(const DriveSetup &setup) {
-    Json fixture = testing_support::MinimalMachineFixture();
-    fixture["boardId"] = setup.board[0] ? setup.board : kPlainBoard;
     Json devices = Json::array();
     for (size_t i = 0; !setup.noDevices && i < setup.drives.size(); ++i)
       devices.push_back({{"class", "HardDrive"},
                          {"id", "drive" + std::to_string(i + 1)},
                          {"properties", {{"location", "bay " + std::to_string(i + 1)}}}});
-    fixture["devices"] = devices;
-    fixture["tests"] = setup.tests;
-    if (setup.noModule) fixture["testModules"] = {{"absent", {"HardDrive"}}};
-    DropState();
-    testing_support::BootFreshState(fixture);
+    ASSERT_NO_FATAL_FAILURE(testing_support::BootDriverMachine(
+        nullptr, setup.board[0] ? setup.board : kPlainBoard, devices, setup.tests,
+        setup.noModule ? Json::array({"HardDrive"}) : Json::array()));
     testing_support::SetMachineIds(nullptr, setup.board);
-    ASSERT_NO_FATAL_FAILURE(testing_support::InstallMessageHandler());
-    ASSERT_NO_FATAL_FAILURE(testing_support::OpenDriverGui());
     ASSERT_NO_FATAL_FAILURE(testing_support::ProbeForDefinitions());
 
     for (size_t i = 0; i < setup.drives.size(); ++i) {

@@ -130,17 +130,8 @@ class NetworkDriversTest : public ::testing::Test {
   // GUI, the picture paths and a status text; the devices probed and the
   // definitions attached; the first walk's findings; the data log named.
   void Boot(const MachineSetup &setup) {
-    Json fixture = testing_support::MinimalMachineFixture();
-    fixture["model"] = setup.model;
-    fixture["boardId"] = setup.board;
-    fixture["devices"] = Devices(setup);
-    fixture["tests"] = setup.tests;
-    if (!setup.absent.empty()) fixture["testModules"] = {{"absent", setup.absent}};
-    DropState();
-    testing_support::BootFreshState(fixture);
-    testing_support::SetMachineIds(setup.model, setup.board);
-    ASSERT_NO_FATAL_FAILURE(testing_support::InstallMessageHandler());
-    ASSERT_NO_FATAL_FAILURE(testing_support::OpenDriverGui());
+    ASSERT_NO_FATAL_FAILURE(testing_support::BootDriverMachine(
+        setup.model, setup.board, Devices(setup), setup.tests, setup.absent));
     ASSERT_NO_FATAL_FAILURE(testing_support::ProbeForDefinitions());
     ASSERT_NO_FATAL_FAILURE(testing_support::AttachDefinitions(kDefinitions, &text_));
     // What the first walk of the device list found.
