@@ -3,7 +3,10 @@
 // definitions attached to its devices, and the data log read back.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,24 @@
 #include "ToolState.h"
 
 namespace testing_support {
+
+// Copies text into field, cut to its room.
+template <size_t N>
+void Set(char (&field)[N], const std::string &text) {
+  const size_t length = std::min(text.size(), N - 1);
+  std::memcpy(field, text.data(), length);
+  field[length] = 0;
+}
+
+// A control's place in its parent and its size.
+struct Rect {
+  i32 x, y, width, height;
+  bool operator==(const Rect &) const = default;
+};
+
+inline std::ostream &operator<<(std::ostream &out, const Rect &r) {
+  return out << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
+}
 
 // ---- The machine and the state ---------------------------------------------------
 // Boots the machine (see BootTestMachine) into a fresh state record; the

@@ -82,10 +82,7 @@ void Fill(FanRecord *fan, const FanSetup &setup) {
 
 void AddMachineFan(const FanSetup &setup) { Fill(&g->fans[g->fanCount++], setup); }
 
-template <size_t N>
-void Set(char (&field)[N], const std::string &text) {
-  std::snprintf(field, N, "%s", text.c_str());
-}
+using testing_support::Set;
 
 // One machine, one builder call, and what the window and the log then hold.
 struct BuilderCase {

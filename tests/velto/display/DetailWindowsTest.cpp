@@ -43,22 +43,9 @@ std::string InFolder(const char *file) { return std::string(kFolder) + file; }
 // The small picture a window is built with.
 const std::string kSmall = InFolder("speaker_100green.bmp");
 
-// Copies text into field, cut to its room.
-template <size_t N>
-void Set(char (&field)[N], const std::string &text) {
-  const size_t length = std::min(text.size(), N - 1);
-  std::memcpy(field, text.data(), length);
-  field[length] = 0;
-}
+using testing_support::Set;
 
-struct Rect {
-  i32 x, y, width, height;
-  bool operator==(const Rect &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &out, const Rect &r) {
-  return out << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
-}
+using testing_support::Rect;
 
 // A control as the tool asked for it: kind, place in its parent, text.
 struct Made {

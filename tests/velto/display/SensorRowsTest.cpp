@@ -41,10 +41,7 @@ constexpr i32 kRowY = 32;
 constexpr i32 kRowStep = 25;
 constexpr i32 kNameWidth = 200;
 
-template <size_t N>
-void Set(char (&field)[N], const std::string &text) {
-  std::snprintf(field, N, "%s", text.c_str());
-}
+using testing_support::Set;
 
 // A control made in the box: rectangle, text and back colour ("" for none).
 struct Made {

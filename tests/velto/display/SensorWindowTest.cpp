@@ -39,22 +39,9 @@ constexpr char kDesktopModel[] = "Kova14,2";
 constexpr char kPortableModel[] = "FolvaneRix9,1";
 constexpr char kOtherBoard[] = "Vek-0123456789ABCDEF";
 
-// Copies text into field, cut to its room.
-template <size_t N>
-void Set(char (&field)[N], const std::string &text) {
-  const size_t length = std::min(text.size(), N - 1);
-  std::memcpy(field, text.data(), length);
-  field[length] = 0;
-}
+using testing_support::Set;
 
-struct Rect {
-  i32 x, y, width, height;
-  bool operator==(const Rect &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &out, const Rect &r) {
-  return out << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
-}
+using testing_support::Rect;
 
 // A box as the tool asked for it: its title and its place in its parent.
 struct Box {
