@@ -58,16 +58,6 @@ Lines StatusTexts(const TeskRun &run) {
   return texts;
 }
 
-// The picture files of one stem that screen.txt shows.
-Lines ScreenPictures(const std::string &screen, const std::string &stem) {
-  const std::regex line(R"re(PICT \S+ \S+ "Velto\.dmod\\\\Contents\\\\Resources\\\\()re" + stem +
-                        R"re(_\w+\.bmp)")re");
-  Lines files;
-  for (std::sregex_iterator m(screen.begin(), screen.end(), line), end; m != end; ++m)
-    files.push_back((*m)[1]);
-  return files;
-}
-
 // The internal display's packages, each test passing, and the verdicts after
 // them.
 Lines PassingDisplayLines(const std::string &verdict) {
@@ -146,8 +136,8 @@ TEST(DisplayDriversE2e, EachMachineGivesItsDisplayAndCameraLinesAndPictures) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(StatusTexts(run), c.statusTexts);
     EXPECT_EQ(DriverLines(e2e::DataLogText(run)), c.lines);
-    EXPECT_EQ(ScreenPictures(run.screen, "Display"), c.displayPicture) << run.screen;
-    EXPECT_EQ(ScreenPictures(run.screen, "camera"), c.cameraPicture) << run.screen;
+    EXPECT_EQ(e2e::ScreenPictures(run.screen, "Display"), c.displayPicture) << run.screen;
+    EXPECT_EQ(e2e::ScreenPictures(run.screen, "camera"), c.cameraPicture) << run.screen;
     // The workstation's SAS drives end their cable test without a line.
     EXPECT_EQ(e2e::PairingFindings(run, c.name, e2e::StartSequences(run, "HardDrive", "TTN23")),
               "");

@@ -61,12 +61,7 @@ Lines StatusTexts(const TeskRun &run) {
 
 // The pictures of the three modules that screen.txt shows.
 Lines ScreenPictures(const std::string &screen) {
-  const std::regex line(
-      R"re(PICT \S+ \S+ "Velto\.dmod\\\\Contents\\\\Resources\\\\((Ethernet|bluetooth|Nimbet)_\w+\.bmp)")re");
-  Lines files;
-  for (std::sregex_iterator m(screen.begin(), screen.end(), line), end; m != end; ++m)
-    files.push_back((*m)[1]);
-  return files;
+  return e2e::ScreenPictures(screen, "(Ethernet|bluetooth|Nimbet)");
 }
 
 // The wireless and Ethernet host tests started, as "<package> <test>".

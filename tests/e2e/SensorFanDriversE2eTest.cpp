@@ -74,16 +74,6 @@ Lines GatewayFailures(const TeskRun &run) {
   return failures;
 }
 
-// The picture files of one stem that screen.txt shows.
-Lines ScreenPictures(const std::string &screen, const std::string &stem) {
-  const std::regex line(R"re(PICT \S+ \S+ "Velto\.dmod\\\\Contents\\\\Resources\\\\()re" + stem +
-                        R"re(_\w+\.bmp)")re");
-  Lines files;
-  for (std::sregex_iterator m(screen.begin(), screen.end(), line), end; m != end; ++m)
-    files.push_back((*m)[1]);
-  return files;
-}
-
 // Every picture of one stem the run made, in order, with " hidden" after a
 // picture that was hidden.
 Lines JournalPictures(const TeskRun &run, const std::string &stem) {
@@ -287,8 +277,10 @@ TEST(SensorFanDriversE2e, EachMachineGivesItsFanAndSensorRowsPicturesAndVerdicts
 
     EXPECT_EQ(JournalPictures(run, "fanMotor"), c.fanPictures);
     EXPECT_EQ(JournalPictures(run, "sensor"), c.sensorPictures);
-    EXPECT_EQ(ScreenPictures(run.screen, "fanMotor"), Lines{c.fanPictures.front()}) << run.screen;
-    EXPECT_EQ(ScreenPictures(run.screen, "sensor"), Lines{c.sensorPictures.front()}) << run.screen;
+    EXPECT_EQ(e2e::ScreenPictures(run.screen, "fanMotor"), Lines{c.fanPictures.front()})
+        << run.screen;
+    EXPECT_EQ(e2e::ScreenPictures(run.screen, "sensor"), Lines{c.sensorPictures.front()})
+        << run.screen;
 
     EXPECT_EQ(WindowTexts(run, "Fan (motor)"), c.fanTexts);
     EXPECT_EQ(WindowTexts(run, "Sensors"), c.sensorTexts);

@@ -1,6 +1,7 @@
 #include "E2eSupport.h"
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "PairingCases.h"
@@ -129,6 +130,15 @@ std::string PairingFindings(const TeskRun &run, const std::string &name,
 std::vector<std::string> StartSequences(const TeskRun &run, const std::string &package,
                                         const std::string &testKey) {
   return testing_support::StartSequences(DataLogFile(run), package, testKey);
+}
+
+std::vector<std::string> ScreenPictures(const std::string &screen, const std::string &stem) {
+  const std::regex line(R"re(PICT \S+ \S+ "Velto\.dmod\\\\Contents\\\\Resources\\\\()re" + stem +
+                        R"re(_\w+\.bmp)")re");
+  std::vector<std::string> files;
+  for (std::sregex_iterator m(screen.begin(), screen.end(), line), end; m != end; ++m)
+    files.push_back((*m)[1]);
+  return files;
 }
 
 }  // namespace e2e

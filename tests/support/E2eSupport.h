@@ -52,5 +52,8 @@ std::string FileText(const fs::path &file);
 // The run's data log files (VeltoLogs on the tool volume) joined; empty when
 // there is none.
 std::string DataLogText(const TeskRun &run);
+// The resource picture files whose names begin with stem and "_" that a
+// screen.txt shows, in its order.
+std::vector<std::string> ScreenPictures(const std::string &screen, const std::string &stem);
 
 }  // namespace e2e
