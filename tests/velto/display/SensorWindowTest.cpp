@@ -527,7 +527,7 @@ struct LayoutCase {
 };
 
 // Boxes of 242 (names of 100): one column at x 24, the right-hand one at
-// the window's width less 258; the window's rule and rows of Part 5.103's
+// the window's width less 258; the window's rule and rows of the detail window's
 // sizing give the rest.
 TEST_F(SensorWindowTest, TheKindBoxesStandInTheirColumnsAndSplitMoveAndWidenAsTheyMust) {
   const std::vector<Sensor> small = {{"TC0P", "1"}, {"TC0D", "1"}, {"TG0P", "1"}, {"IC0R", "1"},
