@@ -7,7 +7,6 @@
 #include "DeviceLookups.h"
 #include "ModelTables.h"
 #include "ModuleTests.h"
-#include "SensorWindow.h"
 #include "TestResults.h"
 #include "Volumes.h"
 

@@ -503,7 +503,7 @@ void FillInHwConfig() {
   PlaceWindow(hw, hwWidth, kHwWindowHeight);
   hw->detailWindow = CreateSpecificationWindow(hw, ePict_HWSpecificationWindow);
   if (!hw->detailWindow) {
-    gCoreFunction->DebugPrint("Couldn't create HW Specification window\n");
+    gCoreFunction->DebugPrint("Couldn't create the hardware info window\n");
     MyDelayFor(kSpecWindowFailurePauseMs);
     return;
   }
@@ -523,7 +523,7 @@ void FillInHwConfig() {
   PlaceWindow(fw, hwWidth - kFwWindowNarrower, kFwWindowHeight);
   fw->detailWindow = CreateSpecificationWindow(fw, ePict_FWSpecificationWindow);
   if (!fw->detailWindow) {
-    gCoreFunction->DebugPrint("Couldn't create FW Specification window\n");
+    gCoreFunction->DebugPrint("Couldn't create the firmware info window\n");
     MyDelayFor(kSpecWindowFailurePauseMs);
     return;
   }
