@@ -2,11 +2,16 @@
 // each does only what its callers need to go on.
 #include "Pending.h"
 
+#include "AdapterWattage.h"
+#include "BatteryDriver.h"
 #include "BatteryVerdict.h"
 #include "CapabilityRules.h"
 #include "DeviceLookups.h"
+#include "GpuProcessorDrivers.h"
+#include "MemoryDriver.h"
 #include "ModelTables.h"
 #include "ModuleTests.h"
+#include "PresenceDrivers.h"
 #include "TestResults.h"
 #include "Volumes.h"
 
@@ -43,13 +48,13 @@ void DoBatteryTests(i32 *, i32 *) {
   PatchBatterySensors();
 }
 
-i32 IsLatchet2() {
-  if (!BoardInBoardList(kFirstGenerationConnectorBoards)) return 1;
+bool IsLatchet2() {
+  if (!BoardInBoardList(kFirstGenerationConnectorBoards)) return true;
   char value[kPropertyBufferSize];
   if (g->adapterNode && ReadDeviceProperty(g->adapterNode, "ac-adapter-rev", value) &&
       gCoreFunction->CompareStrings(value, kFirstGenerationAdapterRevision) == 0)
-    return 0;
-  return 1;
+    return false;
+  return true;
 }
 
 // No adapter readings yet: the texts stay empty.

@@ -9,23 +9,6 @@
 
 // Diagnostic tests.
 void GetPowerHistory();
-// The module drivers after the logic board's, in their order, but for the
-// fan and sensor drivers; each takes the shared icon cursor.
-void DoSDCardTests(i32 *x, i32 *y);
-void DoOrlimUSBTests(i32 *x, i32 *y);
-void DoOpticalDriveTests(i32 *x, i32 *y);
-void DoBatteryTests(i32 *x, i32 *y);
-void DoGPUTests(i32 *x, i32 *y);
-void DoProcessorTests(i32 *x, i32 *y);
-void DoMemoryTests(i32 *x, i32 *y);
-// Adapter connector generation.
-// 0 on a board that can tell a first-generation magnetic-connector adapter
-// with such an adapter attached; 1 otherwise.
-i32 IsLatchet2();
-
-// The adapter's wattage and serial number, and its revision.
-void GetAdapterWattAndSerialNumber(char *wattage, char *serial);
-void GetAdapterRevision(char *revision);
 
 // Configuration display.
 // Gives the battery capacity plot its region table when it has none yet.

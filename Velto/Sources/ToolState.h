@@ -162,6 +162,9 @@ struct VeltoStateFields {
   u8 logicBoardTest9Passed;
   u8 sensorFailuresShown;  // the sensor picture also keeps a green variant
   u32 widestSensorName;    // pixels of the widest place part of a shown sensor's description
+  // Memory modules that failed the white list; -1: the white list does not
+  // list this machine.
+  i32 nonOriginalDimmCount;
 
   // ---- Diagnostic tests: the sensor and fan existence check
   // Missing sensors by the first letter of their key: T, V, I, P, any other.

@@ -200,6 +200,78 @@ constexpr const char *kClamshellList[] = {kBoardFolvaneR9_1,
                                           capability_boards::kBoardFolvane6_1,
                                           capability_boards::kBoardFolvane6_2,
                                           capability_boards::kBoardFolvaneRix8_1};
+// The portables and minis built without an optical drive, and the newest
+// all-in-ones.
+constexpr const char *kOpticalExemptList[] = {kBoardFolvaneR9_1,
+                                              kBoardFolvaneRix2_1,
+                                              kBoardFolvaneRix3_1,
+                                              capability_boards::kBoardFolvaneRix4_1,
+                                              capability_boards::kBoardFolvaneRix4_2,
+                                              capability_boards::kBoardFolvaneRix5_1,
+                                              capability_boards::kBoardFolvaneRix6_1,
+                                              capability_boards::kBoardFolvaneRix7_1,
+                                              capability_boards::kBoardFolvaneRix8_1,
+                                              capability_boards::kBoardFolvaneRix8_2,
+                                              capability_boards::kBoardFolvaneRix10_1,
+                                              name_boards::kBoardFolvaneRix11_1,
+                                              name_boards::kBoardFolvaneRix11_2,
+                                              name_boards::kBoardFolvaneRix11_3,
+                                              capability_boards::kBoardKovaMini6_1,
+                                              capability_boards::kBoardKovaMini7_1,
+                                              capability_boards::kBoardKova15_1,
+                                              capability_boards::kBoardKova15_2};
+// The later server tower, whose optical drive is an option as on the TarNex
+// towers.
+constexpr const char *kOpticalTowerList[] = {kBoardWorkstation3};
+// The small-desktop servers that may carry a second hard drive in the optical
+// drive's place.
+constexpr const char *kOpticalServerList[] = {kBoardKovaMini5_1,
+                                              capability_boards::kBoardKovaMini5_2};
+// The professional portables built with two graphics processors.
+constexpr const char *kTwoGpuList[] = {kBoardFolvaneR6_1,
+                                       kBoardFolvaneR6_2,
+                                       kBoardFolvaneR7_1,
+                                       kBoardFolvaneR7_2,
+                                       kBoardFolvaneR9_1,
+                                       name_boards::kBoardFolvaneR9_2,
+                                       name_boards::kBoardFolvaneR9_2Late,
+                                       name_boards::kBoardFolvaneR10_1,
+                                       name_boards::kBoardFolvaneR10_1Late,
+                                       name_boards::kBoardFolvaneR10_2,
+                                       name_boards::kBoardFolvaneR10_2Late,
+                                       name_boards::kBoardFolvaneR5_3,
+                                       name_boards::kBoardFolvaneR5_4,
+                                       name_boards::kBoardFolvaneR5_5,
+                                       name_boards::kBoardFolvaneR5_6,
+                                       name_boards::kBoardFolvaneR5_7,
+                                       name_boards::kBoardFolvaneR5_3Late,
+                                       name_boards::kBoardFolvaneR5_4Late,
+                                       name_boards::kBoardFolvaneR5_5Late};
+// The first minis, whose processor is only reported.
+constexpr const char *kProcessorPresenceList[] = {capability_boards::kBoardKovaMini1_1,
+                                                  first_look_boards::kBoardKovaMini2_1};
+// The first towers, whose memory the white list does not judge.
+constexpr const char *kWhiteListExemptList[] = {
+    capability_boards::kBoardTarNex1_1, capability_boards::kBoardTarNex1_2,
+    first_look_boards::kBoardTarNex2_1, capability_boards::kBoardTarNex2_2};
+
+// Professional portables outside the "FolvaneRix" family sold with an 85 W
+// adapter; the last is excluded again below.
+constexpr const char *k85WattList[] = {kBoardFolvaneR6_1, kBoardFolvaneR7_1,
+                                       name_boards::kBoardFolvaneR10_1};
+// Boards sold with a 60 W adapter whatever their model identifier says.
+constexpr const char *k85WattExcludedList[] = {name_boards::kBoardFolvaneR10_1,
+                                               first_look_boards::kBoardFolvaneRix1_1,
+                                               kBoardFolvaneRix2_1,
+                                               kBoardFolvaneRix3_1,
+                                               capability_boards::kBoardFolvaneRix4_1,
+                                               capability_boards::kBoardFolvaneRix4_2,
+                                               name_boards::kBoardFolvaneRix11_1,
+                                               name_boards::kBoardFolvaneRix11_2};
+// The thin portables outside the "FolvaneLum" family, sold with a 45 W adapter.
+constexpr const char *k45WattList[] = {kBoardP62, kBoardP64};
+// The portable whose battery test 101 checks the power-disconnect screw.
+constexpr const char *kDisconnectScrewList[] = {kBoardFolvaneR7_2};
 }  // namespace
 
 const BoardList kVelto6Boards = SizedBoards<2>(kVelto6List);
@@ -241,3 +313,15 @@ const BoardList kNoRaTestBoards = SizedBoards<11>(kNoRaTestList);
 const BoardList kQMaxLightBoards = SizedBoards<2>(kQMaxLightList);
 const BoardList kQMaxExcludedBoards = SizedBoards<3>(kQMaxExcludedList);
 const BoardList kQMaxBoards = SizedBoards<22>(kQMaxList);
+
+const BoardList kOpticalExemptBoards = SizedBoards<18>(kOpticalExemptList);
+const BoardList kOpticalTowerBoards = SizedBoards<1>(kOpticalTowerList);
+const BoardList kOpticalServerBoards = SizedBoards<2>(kOpticalServerList);
+const BoardList kTwoGpuBoards = SizedBoards<19>(kTwoGpuList);
+const BoardList kProcessorPresenceBoards = SizedBoards<2>(kProcessorPresenceList);
+const BoardList kWhiteListExemptBoards = SizedBoards<4>(kWhiteListExemptList);
+
+const BoardList k85WattBoards = SizedBoards<3>(k85WattList);
+const BoardList k85WattExcludedBoards = SizedBoards<8>(k85WattExcludedList);
+const BoardList k45WattBoards = SizedBoards<2>(k45WattList);
+const BoardList kDisconnectScrewBoards = SizedBoards<1>(kDisconnectScrewList);

@@ -1,8 +1,8 @@
 // Model data of the diagnostic tests: the board lists of the test-definition
-// file choice, of the hung-test cut-off, of the module count and of the
-// battery values. Every board
-// is a named identifier of BoardIdentifiers.h; a list is compared over the
-// machine's boardIdLength, so an empty board identifier is on none.
+// file choice, of the hung-test cut-off, of the module count, of the module
+// drivers and of the battery values. Every board is a named identifier of
+// BoardIdentifiers.h; a list is compared over the machine's boardIdLength, so
+// an empty board identifier is on none.
 #pragma once
 
 #include "ModelTables.h"
@@ -80,3 +80,30 @@ extern const BoardList kQMaxLightBoards;
 extern const BoardList kQMaxExcludedBoards;
 // The other machines with the QMAX test (22 boards).
 extern const BoardList kQMaxBoards;
+
+// ---- Presence, graphics, processor and memory drivers
+
+// Boards on which the optical drive driver does nothing (18 boards).
+extern const BoardList kOpticalExemptBoards;
+// The board whose missing optical drive is a warning, as on a TarNex tower.
+extern const BoardList kOpticalTowerBoards;
+// Boards on which two hard drives may take the optical drive's place.
+extern const BoardList kOpticalServerBoards;
+// Boards whose models carry two graphics processors (19 boards).
+extern const BoardList kTwoGpuBoards;
+// Boards on which the processor package is not run, only the processors
+// found reported (2 boards).
+extern const BoardList kProcessorPresenceBoards;
+// Boards whose memory the white list does not judge (4 boards).
+extern const BoardList kWhiteListExemptBoards;
+
+// ---- Battery and adapter drivers
+
+// Boards that are 85 W systems whatever their model identifier (3 boards),
+// and boards that never are (8 boards; one of them is in the first list).
+extern const BoardList k85WattBoards;
+extern const BoardList k85WattExcludedBoards;
+// Boards that are 45 W systems whatever their model identifier (2 boards).
+extern const BoardList k45WattBoards;
+// The board whose battery test 101 failure names the power-disconnect screw.
+extern const BoardList kDisconnectScrewBoards;

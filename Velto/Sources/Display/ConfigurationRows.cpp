@@ -8,6 +8,7 @@
 // row in turn. A count beyond its array's capacity is read as the capacity.
 #include "ConfigurationRows.h"
 
+#include "AdapterWattage.h"
 #include "BatteryValues.h"
 #include "CapabilityRules.h"
 #include "DataLines.h"

@@ -4,9 +4,9 @@
 // use the family prefixes alone, and its speed text takes no gateway override.
 #include "CapabilityRules.h"
 
+#include "AdapterWattage.h"
 #include "BatteryValues.h"
 #include "ModelTables.h"
-#include "Pending.h"
 #include "TextFields.h"
 #include "ToolState.h"
 #include "UnitHelpers.h"
@@ -183,8 +183,7 @@ u8 isClamshellSensitiveSensor(const char *key) {
 i32 isAdapterSensitiveSensor(const char *key) {
   // Non-zero: the charger is connected, or that could not be read.
   const i32 charger = ChargerConnected();
-  if (charger != 0 && KeyIs(key, "VD0R") && IsLatchet2() == 0)
-    return kFirstGenerationAdapterVoltage;
+  if (charger != 0 && KeyIs(key, "VD0R") && !IsLatchet2()) return kFirstGenerationAdapterVoltage;
   if (!onAPortable() || charger != 0) return kNotAdapterSensitive;
   for (const AdapterSensitiveRow &row : kAdapterSensitiveRows)
     if ((!row.boards || BoardInBoardList(*row.boards)) && KeyIs(key, row.key))
