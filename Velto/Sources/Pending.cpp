@@ -2,25 +2,15 @@
 // each does only what its callers need to go on.
 #include "Pending.h"
 
-#include "AdapterWattage.h"
 #include "BatteryDriver.h"
 #include "BatteryVerdict.h"
 #include "CapabilityRules.h"
-#include "DeviceLookups.h"
 #include "GpuProcessorDrivers.h"
 #include "MemoryDriver.h"
-#include "ModelTables.h"
 #include "ModuleTests.h"
 #include "PresenceDrivers.h"
 #include "TestResults.h"
 #include "Volumes.h"
-
-namespace {
-
-// The adapter revision of the first-generation magnetic connector.
-constexpr char kFirstGenerationAdapterRevision[] = "0x0";
-
-}  // namespace
 
 // ---- Diagnostic tests.
 void GetPowerHistory() {}
@@ -46,24 +36,6 @@ void DoBatteryTests(i32 *, i32 *) {
   ShowModuleStatus("Testing Battery.");
   GetBatteryFailures(g->batteryNode);
   PatchBatterySensors();
-}
-
-bool IsLatchet2() {
-  if (!BoardInBoardList(kFirstGenerationConnectorBoards)) return true;
-  char value[kPropertyBufferSize];
-  if (g->adapterNode && ReadDeviceProperty(g->adapterNode, "ac-adapter-rev", value) &&
-      gCoreFunction->CompareStrings(value, kFirstGenerationAdapterRevision) == 0)
-    return false;
-  return true;
-}
-
-// No adapter readings yet: the texts stay empty.
-void GetAdapterWattAndSerialNumber(char *wattage, char *serial) {
-  if (wattage) wattage[0] = 0;
-  if (serial) serial[0] = 0;
-}
-void GetAdapterRevision(char *revision) {
-  if (revision) revision[0] = 0;
 }
 
 // ---- Configuration display.

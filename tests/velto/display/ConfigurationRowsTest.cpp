@@ -353,7 +353,9 @@ TEST_F(AdapterRowsTest, TheThreeLinesEndWithTheConnectionState) {
       {16, 107, 180, 20, "Charger Serial Number:"}, {205, 107, 200, 20, ""},
       {16, 132, 180, 20, "Charger Revision:"},      {205, 132, 200, 20, ""},
   };
-  // The adapter readers fill nothing yet, so every value reads n/a.
+  // No adapter entry is valid: a connected or unknown adapter's wattage and
+  // serial number read "Not Available", its revision stays empty (n/a);
+  // without an adapter nothing is read.
   const BuilderCase cases[] = {
       {"no adapter", kPortableModel, boards::kBoardFolvaneR9_1,
        [] { SetChargerConnected(1, "FALSE"); }, rows,
@@ -362,13 +364,13 @@ TEST_F(AdapterRowsTest, TheThreeLinesEndWithTheConnectionState) {
         "DATA\tAdapter\t\t\tRevision\tUnit_String\tn/a\tUnit_String\t0"}},
       {"a connection state that is not valid", kPortableModel, boards::kBoardFolvaneR9_1,
        [] { SetChargerConnected(0, ""); }, rows,
-       {"DATA\tAdapter\t\t\tWattage\tUnit_W\tn/a\tUnit_W\t-1",
-        "DATA\tAdapter\t\t\tSerial Number\tUnit_String\tn/a\tUnit_String\t-1",
+       {"DATA\tAdapter\t\t\tWattage\tUnit_W\tNot Available\tUnit_W\t-1",
+        "DATA\tAdapter\t\t\tSerial Number\tUnit_String\tNot Available\tUnit_String\t-1",
         "DATA\tAdapter\t\t\tRevision\tUnit_String\tn/a\tUnit_String\t-1"}},
       {"a connected adapter", kPortableModel, boards::kBoardFolvaneR9_1,
        [] { SetChargerConnected(1, "TRUE"); }, rows,
-       {"DATA\tAdapter\t\t\tWattage\tUnit_W\tn/a\tUnit_W\t1",
-        "DATA\tAdapter\t\t\tSerial Number\tUnit_String\tn/a\tUnit_String\t1",
+       {"DATA\tAdapter\t\t\tWattage\tUnit_W\tNot Available\tUnit_W\t1",
+        "DATA\tAdapter\t\t\tSerial Number\tUnit_String\tNot Available\tUnit_String\t1",
         "DATA\tAdapter\t\t\tRevision\tUnit_String\tn/a\tUnit_String\t1"}},
   };
   // clang-format on
@@ -738,8 +740,8 @@ TEST_F(WindowlessRowsTest, ARecordWithoutAWindowGetsNoControlsButItsLines) {
        {"DATA\tFan\t\tMLB\tNumber Of Fans\tUnit_Int\t1",
         "DATA\tFan\t0\tMLB\tSpeed\tUnit_RPM\t1200\tUnit_String\tCPU"}},
       {"adapter", [](ModulePictureRecord *r) { AddAdapter_HWConfig(r, kFirstRow); },
-       {"DATA\tAdapter\t\t\tWattage\tUnit_W\tn/a\tUnit_W\t-1",
-        "DATA\tAdapter\t\t\tSerial Number\tUnit_String\tn/a\tUnit_String\t-1",
+       {"DATA\tAdapter\t\t\tWattage\tUnit_W\tNot Available\tUnit_W\t-1",
+        "DATA\tAdapter\t\t\tSerial Number\tUnit_String\tNot Available\tUnit_String\t-1",
         "DATA\tAdapter\t\t\tRevision\tUnit_String\tn/a\tUnit_String\t-1"}},
       {"Ethernet", [](ModulePictureRecord *r) { AddEthernet_HWConfig(r, kFirstRow, 0); },
        {"DATA\tEthernet\t\tMLB\tNumber Of Ethernet Controllers\tUnit_Int\t0",
