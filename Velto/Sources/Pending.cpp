@@ -6,7 +6,6 @@
 #include "BatteryVerdict.h"
 #include "CapabilityRules.h"
 #include "GpuProcessorDrivers.h"
-#include "MemoryDriver.h"
 #include "ModuleTests.h"
 #include "PresenceDrivers.h"
 #include "TestResults.h"
@@ -22,7 +21,6 @@ void DoOrlimUSBTests(i32 *, i32 *) {}
 void DoOpticalDriveTests(i32 *, i32 *) {}
 void DoGPUTests(i32 *, i32 *) {}
 void DoProcessorTests(i32 *, i32 *) {}
-void DoMemoryTests(i32 *, i32 *) {}
 
 // Until the battery driver: on a portable, the "Battery Test" start and the
 // battery verdict, which closes it; no picture, no adapter check.
