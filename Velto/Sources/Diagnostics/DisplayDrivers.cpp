@@ -79,13 +79,12 @@ void ReportMissingDisplay(i32 *x, i32 *y) {
   const ModuleReport report = DisplayReport(kDisplayTestName, DisplayLocation());
   const u8 oneDisplay = g->displayCount == 1;
   if (oneDisplay && BoardInBoardList(kClamshellBoards) && IsClamshellClosed()) {
-    LoadModulePicture(ePict_Display, x, y, kPictureYellow);
-    SetModuleVerdict(ePict_Display, kDisplayLidClosed, nullptr);
+    ShowVerdict(ePict_Display, x, y, kPictureYellow, kDisplayLidClosed, nullptr);
     SendModuleVerdict(&report, "a:10", kResultWarning, kDisplayLidClosedMessage);
     return;
   }
-  LoadModulePicture(ePict_Display, x, y, kPictureRed);
-  SetModuleVerdict(ePict_Display, oneDisplay ? kDisplayOnlyExternal : kDisplayMissing, nullptr);
+  ShowVerdict(ePict_Display, x, y, kPictureRed, oneDisplay ? kDisplayOnlyExternal : kDisplayMissing,
+              nullptr);
   SendModuleVerdict(&report, "a:01", kResultFailed, kDisplayMissing);
 }
 
@@ -130,13 +129,11 @@ void DoDisplayTests(i32 *x, i32 *y) {
 
   const ModuleReport report = DisplayReport(kDisplayTestName, DisplayLocation());
   if (holdsLidOpenTest && IsClamshellClosed()) {
-    LoadModulePicture(ePict_Display, x, y, kPictureYellow);
-    SetModuleVerdict(ePict_Display, kDisplayPassed, kDisplayLidDetail);
+    ShowVerdict(ePict_Display, x, y, kPictureYellow, kDisplayPassed, kDisplayLidDetail);
     SendModuleVerdict(&report, "a:00", kResultPassed, kDisplayLidPassedMessage);
     return;
   }
-  LoadModulePicture(ePict_Display, x, y, kPictureGreen);
-  SetModuleVerdict(ePict_Display, kDisplayPassed, nullptr);
+  ShowVerdict(ePict_Display, x, y, kPictureGreen, kDisplayPassed, nullptr);
   SendModuleVerdict(&report, "a:00", kResultPassed, nullptr);
 }
 
@@ -150,12 +147,10 @@ void DoCameraTests(i32 *x, i32 *y) {
   ShowModuleStatus(kCameraStatus);
 
   if (!g->hasCamera) {
-    LoadModulePicture(ePict_Camera, x, y, kPictureYellow);
-    SetModuleVerdict(ePict_Camera, kCameraMissing, nullptr);
+    ShowVerdict(ePict_Camera, x, y, kPictureYellow, kCameraMissing, nullptr);
     SendModuleVerdict(&report, "a:01", kResultWarning, kCameraMissing);
     return;
   }
-  LoadModulePicture(ePict_Camera, x, y, kPictureGreen);
-  SetModuleVerdict(ePict_Camera, kCameraDetected, nullptr);
+  ShowVerdict(ePict_Camera, x, y, kPictureGreen, kCameraDetected, nullptr);
   SendModuleVerdict(&report, "a:00", kResultPassed, nullptr);
 }

@@ -109,8 +109,7 @@ void SendSdMissing() {
 }
 
 void ShowSdDetected(i32 *x, i32 *y) {
-  LoadModulePicture(ePict_SDCard, x, y, kPictureGreen);
-  SetModuleVerdict(ePict_SDCard, kSdDetectedText, nullptr);
+  ShowVerdict(ePict_SDCard, x, y, kPictureGreen, kSdDetectedText, nullptr);
 }
 
 // The SD board's start, green picture and "detected" line.
@@ -210,8 +209,7 @@ void FailureBranch(const LogicBoardRuns &runs, i32 *x, i32 *y) {
 }
 
 void PassBranch(const LogicBoardRuns &runs, i32 *x, i32 *y) {
-  LoadModulePicture(ePict_LogicBoard, x, y, kPictureGreen);
-  SetModuleVerdict(ePict_LogicBoard, kPassedText, nullptr);
+  ShowVerdict(ePict_LogicBoard, x, y, kPictureGreen, kPassedText, nullptr);
   if (runs.sdExpected) ReportSdDetected(x, y);
   const ModuleReport report = LogicBoardReport();
   SendModuleVerdict(&report, "a:00", kResultPassed, nullptr);
@@ -273,6 +271,11 @@ void SetModuleVerdict(i32 id, const char *verdict, const char *detail) {
   if (record->verdictLabel) gCoreFunction->SetControlText(record->verdictLabel, verdict);
   if (detail && record->verdictDetailLabel)
     gCoreFunction->SetControlText(record->verdictDetailLabel, detail);
+}
+
+void ShowVerdict(i32 id, i32 *x, i32 *y, i32 state, const char *verdict, const char *detail) {
+  LoadModulePicture(id, x, y, state);
+  SetModuleVerdict(id, verdict, detail);
 }
 
 void RunVelto_Tests() {

@@ -41,3 +41,7 @@ void SendModuleVerdict(const ModuleReport *report, const char *code, i32 status,
 // verdictLabel and, when detail is not null, detail into its
 // verdictDetailLabel. A picture without a detail window takes no text.
 void SetModuleVerdict(i32 id, const char *verdict, const char *detail);
+
+// Places picture id in state (0 green, 1 yellow, 2 red) at the cursor, then
+// sets its verdict texts as SetModuleVerdict does (detail null: none).
+void ShowVerdict(i32 id, i32 *x, i32 *y, i32 state, const char *verdict, const char *detail);

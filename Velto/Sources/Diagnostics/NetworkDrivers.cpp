@@ -61,12 +61,6 @@ ModuleReport BluetoothReport() { return {"Bluetooth Presence", "Bluetooth", "MLB
 ModuleReport NimbetReport() { return {"Nimbet Test", "Nimbet", "", "", "Aggregate"}; }
 ModuleReport NimbetPresenceReport() { return {"Nimbet Test", "Nimbet", "", "", "App"}; }
 
-// The picture and its verdict texts (detail null: none).
-void ShowVerdict(i32 id, i32 *x, i32 *y, i32 state, const char *verdict, const char *detail) {
-  LoadModulePicture(id, x, y, state);
-  SetModuleVerdict(id, verdict, detail);
-}
-
 // Test 1 passed and the firmware driver is there: the network scan.
 void ScanForNetwork(const ModuleReport *report, i32 *x, i32 *y) {
   ShowModuleStatus(kNimbetScanStatus);
