@@ -7,7 +7,6 @@
 #include "CapabilityRules.h"
 #include "GpuProcessorDrivers.h"
 #include "ModuleTests.h"
-#include "PresenceDrivers.h"
 #include "TestResults.h"
 #include "Volumes.h"
 
@@ -16,9 +15,6 @@ void GetPowerHistory() {}
 
 // The module drivers whose tests are not written yet draw no picture and
 // write no line: a green picture would show a pass no test made.
-void DoSDCardTests(i32 *, i32 *) {}
-void DoOrlimUSBTests(i32 *, i32 *) {}
-void DoOpticalDriveTests(i32 *, i32 *) {}
 void DoGPUTests(i32 *, i32 *) {}
 void DoProcessorTests(i32 *, i32 *) {}
 
