@@ -5,18 +5,12 @@
 #include "BatteryDriver.h"
 #include "BatteryVerdict.h"
 #include "CapabilityRules.h"
-#include "GpuProcessorDrivers.h"
 #include "ModuleTests.h"
 #include "TestResults.h"
 #include "Volumes.h"
 
 // ---- Diagnostic tests.
 void GetPowerHistory() {}
-
-// The module drivers whose tests are not written yet draw no picture and
-// write no line: a green picture would show a pass no test made.
-void DoGPUTests(i32 *, i32 *) {}
-void DoProcessorTests(i32 *, i32 *) {}
 
 // Until the battery driver: on a portable, the "Battery Test" start and the
 // battery verdict, which closes it; no picture, no adapter check.
