@@ -116,4 +116,15 @@ TEST(ModelTables, NoListNamesABoardTwice) {
   }
 }
 
+// A board's SD card reader is on its logic board or on a card of its own,
+// never both: the SD picture is loaded by one driver at most.
+TEST(ModelTables, NoBoardHasItsSdReaderOnTheLogicBoardAndOnACard) {
+  const std::set<std::string> onLogicBoard(
+      kLogicBoardSdCardBoards.boards,
+      kLogicBoardSdCardBoards.boards + kLogicBoardSdCardBoards.count);
+  for (u32 i = 0; i < kSdCardOnCardBoards.count; ++i)
+    EXPECT_EQ(onLogicBoard.count(kSdCardOnCardBoards.boards[i]), 0u)
+        << kSdCardOnCardBoards.boards[i] << " is on both lists";
+}
+
 }  // namespace
