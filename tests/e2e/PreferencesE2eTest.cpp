@@ -184,7 +184,7 @@ TEST(PreferencesE2e, AnUnreadableListBecomesTheDefaultsBesideABadCopy) {
 
 // Gives a machine over the gateway portable an override version, a drive and
 // a boot server of its own: the base's test definitions and the fan, sensor,
-// display, wireless and drive tests. The machine's devices are edits of the
+// display, wireless, drive and processor tests. The machine's devices are edits of the
 // base's.
 void AddModuleTests(const fs::path &machine) {
   std::ifstream in(machine / "machine.json");
@@ -211,14 +211,17 @@ void AddModuleTests(const fs::path &machine) {
          "the built-in display.\n"
       << "TEST\tNimbet\tDIAG\tNIMB\tSA__\t1\tNimbet\tWireless Check\tChecks the card.\n"
       << "TEST\tHardDrive\tDIAG\tHD__\tSA__\t20\tHardDrive\tDrive Status Check\tReads the "
-         "drive's health status.\n";
+         "drive's health status.\n"
+      << "TEST\tProcessor\tDIAG\tCPU_\tSA__\t10\tProcessor\tProcessor Check\tRuns the "
+         "processor instruction tests.\n";
 }
 
 TEST(PreferencesE2e, TheNarlListOnANetworkStartRestartsWithoutABootFileAndStaysUnchanged) {
   // A battery that reads, an override version for the sensor check, the
-  // display, camera, Bluetooth and wireless card a portable should have, and
-  // fan, sensor, display, wireless and drive tests to run, so that the run
-  // has no failure to stop the restarts.
+  // display, camera, Bluetooth, wireless card, trackpad and two graphics
+  // processors a portable on this board should have, and fan, sensor,
+  // display, wireless, drive and processor tests to run, so that the run has
+  // no failure to stop the restarts.
   const Json devices = {
       {"change", {{"Battery#1", {{"reserve", "200"}}}}},
       {"add",
@@ -226,7 +229,10 @@ TEST(PreferencesE2e, TheNarlListOnANetworkStartRestartsWithoutABootFileAndStaysU
          {"properties", {{"location", "internal"}, {"is-clamshell-closed", "FALSE"}}}},
         {{"class", "Camera"}},
         {{"class", "Bluetooth"}, {"properties", {{"location", "internal"}}}},
-        {{"class", "Nimbet"}, {"properties", {{"location", "PCIe"}}}}}}};
+        {{"class", "Nimbet"}, {"properties", {{"location", "PCIe"}}}},
+        {{"class", "Pointer"}, {"properties", {{"type", "Trackpad"}}}},
+        {{"class", "VideoController"}, {"properties", {{"location", "VideoController"}}}},
+        {{"class", "VideoController"}, {"properties", {{"location", "VideoController1"}}}}}}};
   fs::path machine =
       MachineWithList("netboot-prefs", "prefs-narl", "narl-mlb-restart.plist",
                       fs::path("volumes") / "Narl_Test", kNarlName, Json::array(), devices);
