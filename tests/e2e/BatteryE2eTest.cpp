@@ -1,6 +1,7 @@
 // The battery verdict under tesk on the portable and its battery variants:
-// the deep tests' lines and the "Battery Test" line in the data log, the host
-// runs they make, and every start report closed.
+// the deep tests' lines, the "Battery Test" line and, after a verdict without
+// a problem, the quick charge test's lines in the data log; the host runs
+// they make, the battery data-log test last; and every start report closed.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -54,27 +55,27 @@ struct BatteryCase {
 
 // clang-format off
 const BatteryCase kCases[] = {
-    {"portable", {"5"},
+    {"portable", {"5", "10"},
      {"start ATN1", "start TTN5", "Passed RA Table Test 0",
-      "Passed Battery Test 00 | No problems found."}},
-    {"portable-consumed", {"5"},
+      "Passed Battery Test 00 | No problems found.", "start ATN2", "Passed Quick Charge Test 00"}},
+    {"portable-consumed", {"5", "10"},
      {"start ATN1", "start TTN5", "Passed RA Table Test 0",
       "Passed Battery Test 05 | Consumed | [5] Consumed battery OK, but may hold less charge than "
       "desired."}},
-    {"portable-negative-ra", {"5"},
+    {"portable-negative-ra", {"5", "10"},
      {"start ATN1", "start TTN5", "Failed RA table test 40000004 | Negative Ra Failure",
       "Failed Battery Test 19 | [19] Possible sudden shutdown condition found."}},
-    {"portable-qmax", {"5", "5", "102", "102"},
+    {"portable-qmax", {"5", "5", "102", "102", "10"},
      {"start ATN1", "start TTN5",
       "Warning RA table test 40000001 | Battery communication failure", "start TTN5",
       "Passed RA Table Test 0", "start TTN102",
       "Warning Qmax Battery Test 40000008 | Battery QMAX failure", "start TTN102",
       "Failed Qmax Battery Test 40000008 | Battery QMAX not in Spec.",
       "Failed Battery Test 29 | [29] Possible sudden shutdown condition found."}},
-    {"portable-deep-test", {},
+    {"portable-deep-test", {"10"},
      {"start ATN1", "start TTN5", "Failed RA table test Debug  | Positive Ra Failure",
       "Failed Battery Test 20 | [20] Possible sudden shutdown condition found."}},
-    {"portable-no-battery", {},
+    {"portable-no-battery", {"10"},
      {"start ATN1", "Failed Battery Test 01 | [1] No Battery Found"}},
 };
 // clang-format on

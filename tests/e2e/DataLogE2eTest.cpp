@@ -41,7 +41,8 @@ bool StartsWith(const std::string &text, const std::string &prefix) {
 }
 
 TEST(DataLogRun, LogHasItsHeaderItsLinesAndItsEnd) {
-  e2e::TeskRun run = e2e::RunVelto(e2e::FixtureMachine("portable"), "datalog", {"--until", "5"});
+  // The run's tests take the quick charge test's five seconds and more.
+  e2e::TeskRun run = e2e::RunVelto(e2e::FixtureMachine("portable"), "datalog", {"--until", "10"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::vector<std::string> files = LogFiles(run);
   ASSERT_EQ(files.size(), 1u) << run.output;

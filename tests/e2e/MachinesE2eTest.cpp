@@ -59,8 +59,10 @@ class MachineRun : public testing::TestWithParam<MachineCase> {};
 
 TEST_P(MachineRun, TheProbeLinesTheBrandStringAndTheBacklight) {
   const MachineCase &c = GetParam();
+  // The portable's tests take its quick charge test's five seconds; the
+  // backlight blinks after them.
   TeskRun run = e2e::RunVelto(e2e::FixtureMachine(c.machine), std::string("machine-") + c.machine,
-                              {"--until", "10"});
+                              {"--until", "15"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::vector<std::string> lines = DataLogLines(run);
   struct {

@@ -79,7 +79,8 @@ TEST(ProbeMessages, TheStatusTextNamesEachClassAsItLoads) {
 }
 
 TEST(ProbeMessages, AnLedDeviceSetsTheStatusLightBehaviourThree) {
-  TeskRun withLed = e2e::RunVelto(e2e::FixtureMachine("portable"), "probe-led", {"--until", "5"});
+  // The end of the run comes after the quick charge test's five seconds.
+  TeskRun withLed = e2e::RunVelto(e2e::FixtureMachine("portable"), "probe-led", {"--until", "10"});
   ASSERT_EQ(withLed.exitCode, 0) << withLed.output;
   std::vector<Json> calls = StatusLightCalls(withLed, 3);
   ASSERT_EQ(calls.size(), 1u);

@@ -41,10 +41,11 @@ std::vector<Json> DriverCalls(const e2e::TeskRun &run, const std::string &driver
 
 TEST(VeltoStartup, RunsItsSequenceThenTicksUntilTheRunEnds) {
   // The portable without its slow fan: a run without a failure. Its tests
-  // end after the sensor retest's pause of 3 seconds.
+  // end after the quick charge test's 5 seconds and the sensor retest's
+  // pause of 3 seconds.
   auto machine = e2e::DeriveMachine("portable", "startup-happy",
                                     [](e2e::Json &fixture) { fixture["tests"].erase("Motor"); });
-  auto run = e2e::RunVelto(machine, "startup-happy", {"--until", "13"});
+  auto run = e2e::RunVelto(machine, "startup-happy", {"--until", "18"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(InOrder(StatusTexts(run), {"Setting up logging.", "Looking for hardware.",
                                          "Initializing data structures.", "Setting up windows."}))

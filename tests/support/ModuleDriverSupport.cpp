@@ -75,6 +75,26 @@ void BootDriverMachine(const char *model, const char *board, const emu::Json &de
   ASSERT_NO_FATAL_FAILURE(OpenDriverGui());
 }
 
+emu::Json FixtureProperties(const char *machine, const char *className) {
+  const emu::fs::path file = emu::fs::path(VEK_SOURCE_DIR) / "machines" / machine / "machine.json";
+  const emu::Json fixture = emu::Json::parse(ReadFileText(file), nullptr, false);
+  if (fixture.is_object() && fixture.contains("devices") && fixture["devices"].is_array())
+    for (const emu::Json &device : fixture["devices"])
+      if (device.value("class", "") == className) return device.value("properties", emu::Json{});
+  ADD_FAILURE() << "no " << className << " device in " << file;
+  return emu::Json::object();
+}
+
+emu::Json WithChanges(emu::Json properties, const emu::Json &changes) {
+  for (const auto &[key, value] : changes.items()) {
+    if (value.is_null())
+      properties.erase(key);
+    else
+      properties[key] = value;
+  }
+  return properties;
+}
+
 void InstallMessageHandler() {
   g->trimMessageText = 1;
   ASSERT_EQ(Install_TESK_Handler(), 0);

@@ -56,6 +56,13 @@ void DropModuleDriverState();
 void BootDriverMachine(const char *model, const char *board, const emu::Json &devices,
                        const emu::Json &tests, const emu::Json &absent);
 
+// The properties of the first device of this class in machines/<machine>'s
+// own device list; a test failure and an empty object when there is none.
+emu::Json FixtureProperties(const char *machine, const char *className);
+// properties with the changes made: a property name to its new value, null
+// removing it.
+emu::Json WithChanges(emu::Json properties, const emu::Json &changes);
+
 // ---- The shell around the drivers --------------------------------------------------
 // Installs the message handler, with message texts trimmed.
 void InstallMessageHandler();
