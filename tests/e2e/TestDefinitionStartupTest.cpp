@@ -72,6 +72,8 @@ TEST(TestDefinitionStartup, AttachingSearchesOncePerTestAndFreesItsLists) {
                                                   "Display;location:internal",
                                                   "Battery",
                                                   "Battery",
+                                                  "Battery",
+                                                  "Battery",
                                                   "MLB",
                                                   "MLB",
                                                   "MLB",
@@ -172,7 +174,7 @@ TEST(TestDefinitionStartup, AListTheHostRefusesLeavesItsTestWithoutDevices) {
   auto searches = e2e::Events(run, "find-devices");
   ASSERT_FALSE(searches.empty());
   EXPECT_EQ(searches[0]["selector"], "Nimbet");
-  EXPECT_EQ(searches.size(), 34u);
+  EXPECT_EQ(searches.size(), 36u);
   EXPECT_EQ(e2e::Events(run, "device-lists").at(0)["open"],
             Json::array({e2e::Events(run, "probe").at(0)["list"]}));
 }

@@ -41,7 +41,7 @@ TEST_F(ShippedFileTest, PlainAndCompressedGiveTheSameTests) {
   // The depot-only and the interactive lines are not loaded; every other is.
   EXPECT_EQ(plain.find("Processor Stress"), std::string::npos);
   EXPECT_EQ(plain.find("Keyboard Key Check"), std::string::npos);
-  EXPECT_NE(plain.find("SA[6] Battery tests=2\n"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("SA[6] Battery tests=4\n"), std::string::npos) << plain;
   EXPECT_NE(plain.find("SA[11] Memory tests=2\n"), std::string::npos) << plain;
   EXPECT_NE(plain.find("SA[2] Nimbet tests=2\n"), std::string::npos) << plain;
   EXPECT_NE(plain.find("  test 1 \"Memory Pattern Check\" number=50 code=MEM_ kind=SA__ group=SA "
@@ -62,7 +62,7 @@ TEST_F(ShippedFileTest, PlainAndCompressedGiveTheSameTests) {
       << plain;
   u32 tests = 0;
   for (u32 i = 0; i < gTDFGlobal->saPackageCount; ++i) tests += gTDFGlobal->saPackages[i].testCount;
-  EXPECT_EQ(tests, 36u);
+  EXPECT_EQ(tests, 38u);
   EXPECT_EQ(TestLog().find("Found"), std::string::npos) << TestLog();
 }
 
@@ -105,11 +105,11 @@ TEST_F(ShippedFileTest, EveryFileOfTheChoiceShipsPlainAndCompressedAndLoads) {
     const char *name;
     u32 tests;
   } files[] = {
-      {"Velto_3.tdf", 36},  {"Velto_4.tdf", 36},  {"Velto_5.tdf", 36},  {"Velto_6.tdf", 36},
-      {"Velto_7.tdf", 36},  {"Velto_8.tdf", 36},  {"Velto_9.tdf", 36},  {"Velto_10.tdf", 36},
-      {"Velto_11.tdf", 36}, {"Velto_12.tdf", 36}, {"Velto_13.tdf", 36}, {"Velto_14.tdf", 36},
-      {"Velto_15.tdf", 36}, {"Velto_18.tdf", 36}, {"Velto_19.tdf", 36}, {"Velto_20.tdf", 36},
-      {"Velto_21.tdf", 36}, {"Velto_22.tdf", 36}, {"Velto_23.tdf", 36}, {"Velto_90.tdf", 27},
+      {"Velto_3.tdf", 38},  {"Velto_4.tdf", 38},  {"Velto_5.tdf", 38},  {"Velto_6.tdf", 38},
+      {"Velto_7.tdf", 38},  {"Velto_8.tdf", 38},  {"Velto_9.tdf", 38},  {"Velto_10.tdf", 38},
+      {"Velto_11.tdf", 38}, {"Velto_12.tdf", 38}, {"Velto_13.tdf", 38}, {"Velto_14.tdf", 38},
+      {"Velto_15.tdf", 38}, {"Velto_18.tdf", 38}, {"Velto_19.tdf", 38}, {"Velto_20.tdf", 38},
+      {"Velto_21.tdf", 38}, {"Velto_22.tdf", 38}, {"Velto_23.tdf", 38}, {"Velto_90.tdf", 27},
   };
   const std::string contents = std::string(VEK_BUNDLE_DIR) + "/Velto.dmod/Contents/";
   for (const auto &file : files) {
@@ -138,7 +138,7 @@ TEST_F(ShippedFileTest, EveryFileOfTheChoiceShipsPlainAndCompressedAndLoads) {
 TEST_F(ShippedFileTest, XfTdfInitializeFindsTheCompressedFormFirst) {
   SetupPackageInfo();
   EXPECT_EQ(XF_TDF_Initialize("Velto_8.tdf"), 0);
-  EXPECT_EQ(gTDFGlobal->saPackages[6].testCount, 2);
+  EXPECT_EQ(gTDFGlobal->saPackages[6].testCount, 4);
 }
 
 }  // namespace

@@ -737,6 +737,8 @@ TEST(PackageRunnerMachines, ThePortableRunsEveryAttachedTest) {
                                                      "DisplayTimingController 64 Display#1",
                                                      "Battery 30 Battery#1",
                                                      "Battery 31 Battery#1",
+                                                     "Battery 10 Battery#1",
+                                                     "Battery 101 Battery#1",
                                                      "BootROM 2 MLB#1",
                                                      "BootROM 4 MLB#1",
                                                      "Camera 62 Camera#1",

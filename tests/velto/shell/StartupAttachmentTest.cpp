@@ -69,6 +69,8 @@ TEST(StartupAttachment, ThePortableAttachesTheShippedTests) {
                                             "DisplayTimingController 64 Display#1",
                                             "Battery 30 Battery#1",
                                             "Battery 31 Battery#1",
+                                            "Battery 10 Battery#1",
+                                            "Battery 101 Battery#1",
                                             "BootROM 2 MLB#1",
                                             "BootROM 1 MLB#1",
                                             "BootROM 4 MLB#1",
