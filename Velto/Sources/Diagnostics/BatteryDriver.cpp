@@ -71,12 +71,6 @@ ModuleReport BatteryReport() {
 }
 ModuleReport AdapterReport() { return {"Adapter Check", "Adapter", "Adapter", "", "Aggregate"}; }
 
-// The picture, then its verdict texts (detail null: none).
-void ShowPicture(i32 id, i32 *x, i32 *y, i32 state, const char *verdict, const char *detail) {
-  LoadModulePicture(id, x, y, state);
-  SetModuleVerdict(id, verdict, detail);
-}
-
 // Test 101 passed: the quick charge test decides the picture. Returns its
 // result.
 i32 ShowQuickCharge(i32 *x, i32 *y) {
@@ -85,11 +79,11 @@ i32 ShowQuickCharge(i32 *x, i32 *y) {
   if (r == kQuickChargePassed)
     LoadModulePicture(ePict_Battery, x, y, kPictureGreen);
   else if (r >= kQuickChargeLowFirst && r <= kQuickChargeLowLast)
-    ShowPicture(ePict_Battery, x, y, kPictureRed, kBatteryFailed, message);
+    ShowVerdict(ePict_Battery, x, y, kPictureRed, kBatteryFailed, message);
   else if (r == kQuickChargeNoAdapter)
-    ShowPicture(ePict_Battery, x, y, kPictureYellow, kQuickChargeNoAdapterText, nullptr);
+    ShowVerdict(ePict_Battery, x, y, kPictureYellow, kQuickChargeNoAdapterText, nullptr);
   else
-    ShowPicture(ePict_Battery, x, y, kPictureYellow, kQuickChargeIncomplete, message);
+    ShowVerdict(ePict_Battery, x, y, kPictureYellow, kQuickChargeIncomplete, message);
   return r;
 }
 
@@ -97,12 +91,12 @@ i32 ShowQuickCharge(i32 *x, i32 *y) {
 
 void DoBatteryTests(i32 *x, i32 *y) {
   if (!onAPortable()) {
-    ShowPicture(ePict_PowerSupply, x, y, kPictureGreen, kPowerSupplyPresent, nullptr);
+    ShowVerdict(ePict_PowerSupply, x, y, kPictureGreen, kPowerSupplyPresent, nullptr);
     return;
   }
   // Off the charge-locked boards IsChargingDisabled is always 0.
   if (IsChargingDisabled() != 0) {
-    ShowPicture(ePict_Battery, x, y, kPictureRed, kLockedBattery, nullptr);
+    ShowVerdict(ePict_Battery, x, y, kPictureRed, kLockedBattery, nullptr);
     PatchBatterySensors();
     addAdapterIcon(x, y);
     return;
@@ -124,9 +118,9 @@ void DoBatteryTests(i32 *x, i32 *y) {
   } else {
     if (IsQMaxEligible()) r = DoRunThisTest(kPackageBattery, kSystemDetectTest, kAllDevices);
     if (r == kBusReadIssue)
-      ShowPicture(ePict_Battery, x, y, kPictureYellow, kBusReadWarning, nullptr);
+      ShowVerdict(ePict_Battery, x, y, kPictureYellow, kBusReadWarning, nullptr);
     else if (r != 0)
-      ShowPicture(ePict_Battery, x, y, kPictureRed,
+      ShowVerdict(ePict_Battery, x, y, kPictureRed,
                   BoardInBoardList(kDisconnectScrewBoards) ? kScrewFailed : kSystemDetectFailed,
                   nullptr);
     else
@@ -154,7 +148,7 @@ void addAdapterIcon(i32 *x, i32 *y) {
   const u8 noAdapter = gCoreFunction->CompareStrings(g->textBuffer, kNoAdapterDescription) == 0;
   if (!noAdapter && mismatch == kAdapterMatches) {
     if (IsLatchet2()) {
-      ShowPicture(ePict_Adapter, x, y, kPictureGreen, kAdapterDetected, nullptr);
+      ShowVerdict(ePict_Adapter, x, y, kPictureGreen, kAdapterDetected, nullptr);
       SendModuleVerdict(&report, "f:00", kResultPassed, nullptr);
       return;
     }
