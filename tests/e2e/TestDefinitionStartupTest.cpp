@@ -83,6 +83,8 @@ TEST(TestDefinitionStartup, AttachingSearchesOncePerTestAndFreesItsLists) {
                                                   "HardDrive;type:HDD|SSD",
                                                   "Memory",
                                                   "Memory",
+                                                  "Memory",
+                                                  "Memory",
                                                   "Motor",
                                                   "MLB",
                                                   "MLB",
@@ -109,6 +111,8 @@ TEST(TestDefinitionStartup, AttachingSearchesOncePerTestAndFreesItsLists) {
                                                    "HardDrive",
                                                    "HardDrive",
                                                    "HardDrive;type:HDD|SSD",
+                                                   "Memory",
+                                                   "Memory",
                                                    "Memory",
                                                    "Memory",
                                                    "Motor",
@@ -174,7 +178,7 @@ TEST(TestDefinitionStartup, AListTheHostRefusesLeavesItsTestWithoutDevices) {
   auto searches = e2e::Events(run, "find-devices");
   ASSERT_FALSE(searches.empty());
   EXPECT_EQ(searches[0]["selector"], "Nimbet");
-  EXPECT_EQ(searches.size(), 36u);
+  EXPECT_EQ(searches.size(), 38u);
   EXPECT_EQ(e2e::Events(run, "device-lists").at(0)["open"],
             Json::array({e2e::Events(run, "probe").at(0)["list"]}));
 }

@@ -42,7 +42,7 @@ TEST_F(ShippedFileTest, PlainAndCompressedGiveTheSameTests) {
   EXPECT_EQ(plain.find("Processor Stress"), std::string::npos);
   EXPECT_EQ(plain.find("Keyboard Key Check"), std::string::npos);
   EXPECT_NE(plain.find("SA[6] Battery tests=4\n"), std::string::npos) << plain;
-  EXPECT_NE(plain.find("SA[11] Memory tests=2\n"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("SA[11] Memory tests=4\n"), std::string::npos) << plain;
   EXPECT_NE(plain.find("SA[2] Nimbet tests=2\n"), std::string::npos) << plain;
   EXPECT_NE(plain.find("  test 1 \"Memory Pattern Check\" number=50 code=MEM_ kind=SA__ group=SA "
                        "mode=\"DIAG\" selector=\"Memory\" description=\"Writes and reads back "
@@ -51,7 +51,7 @@ TEST_F(ShippedFileTest, PlainAndCompressedGiveTheSameTests) {
       << plain;
   // The virtual memory node is left out; the internal drive's tests 20, 22
   // and 23 are bound to SATA.
-  EXPECT_NE(plain.find("SA[11] Memory tests=2\n  dontTest type=\"virtual\"\n"), std::string::npos)
+  EXPECT_NE(plain.find("SA[11] Memory tests=4\n  dontTest type=\"virtual\"\n"), std::string::npos)
       << plain;
   EXPECT_NE(plain.find("SA[9] HardDrive label=\"Hard Drive\" tests=3\n  binds=[18]\n"),
             std::string::npos)
@@ -62,7 +62,7 @@ TEST_F(ShippedFileTest, PlainAndCompressedGiveTheSameTests) {
       << plain;
   u32 tests = 0;
   for (u32 i = 0; i < gTDFGlobal->saPackageCount; ++i) tests += gTDFGlobal->saPackages[i].testCount;
-  EXPECT_EQ(tests, 38u);
+  EXPECT_EQ(tests, 40u);
   EXPECT_EQ(TestLog().find("Found"), std::string::npos) << TestLog();
 }
 
@@ -105,11 +105,11 @@ TEST_F(ShippedFileTest, EveryFileOfTheChoiceShipsPlainAndCompressedAndLoads) {
     const char *name;
     u32 tests;
   } files[] = {
-      {"Velto_3.tdf", 38},  {"Velto_4.tdf", 38},  {"Velto_5.tdf", 38},  {"Velto_6.tdf", 38},
-      {"Velto_7.tdf", 38},  {"Velto_8.tdf", 38},  {"Velto_9.tdf", 38},  {"Velto_10.tdf", 38},
-      {"Velto_11.tdf", 38}, {"Velto_12.tdf", 38}, {"Velto_13.tdf", 38}, {"Velto_14.tdf", 38},
-      {"Velto_15.tdf", 38}, {"Velto_18.tdf", 38}, {"Velto_19.tdf", 38}, {"Velto_20.tdf", 38},
-      {"Velto_21.tdf", 38}, {"Velto_22.tdf", 38}, {"Velto_23.tdf", 38}, {"Velto_90.tdf", 27},
+      {"Velto_3.tdf", 40},  {"Velto_4.tdf", 40},  {"Velto_5.tdf", 40},  {"Velto_6.tdf", 40},
+      {"Velto_7.tdf", 40},  {"Velto_8.tdf", 40},  {"Velto_9.tdf", 40},  {"Velto_10.tdf", 40},
+      {"Velto_11.tdf", 40}, {"Velto_12.tdf", 40}, {"Velto_13.tdf", 40}, {"Velto_14.tdf", 40},
+      {"Velto_15.tdf", 40}, {"Velto_18.tdf", 40}, {"Velto_19.tdf", 40}, {"Velto_20.tdf", 40},
+      {"Velto_21.tdf", 40}, {"Velto_22.tdf", 40}, {"Velto_23.tdf", 40}, {"Velto_90.tdf", 29},
   };
   const std::string contents = std::string(VEK_BUNDLE_DIR) + "/Velto.dmod/Contents/";
   for (const auto &file : files) {

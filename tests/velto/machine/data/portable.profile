@@ -67,7 +67,7 @@ processors[0].testStatus=-1
 # Memory#1, Memory#2 (Memory#3 is virtual)
 memoryModules[0].location=DIMM0/BANK 0
 memoryModules[0].type=DDR3
-memoryModules[0].vendor=Vek
+memoryModules[0].vendor=0xA700000000000000
 memoryModules[0].vendorName=
 memoryModules[0].serialNumber=0x12345678
 memoryModules[0].speed=1600
@@ -82,7 +82,7 @@ memoryModules[0].node=Memory#1
 memoryModules[0].testStatus=-1
 memoryModules[1].location=DIMM0/BANK 1
 memoryModules[1].type=DDR3
-memoryModules[1].vendor=Vek
+memoryModules[1].vendor=0xA700000000000000
 memoryModules[1].vendorName=
 memoryModules[1].serialNumber=0x12345679
 memoryModules[1].speed=1600
