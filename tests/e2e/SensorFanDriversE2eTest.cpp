@@ -52,14 +52,6 @@ Lines DriverLines(const std::string &log) {
   return lines;
 }
 
-// The gateway's log text of a network start.
-std::string GatewayLogText(const TeskRun &run) {
-  std::string log;
-  for (const Json &record : testing_support::ReadJsonLines(run.outDir / "gateway.jsonl"))
-    if (record.value("request", "") == "write-log") log += record.value("text", "");
-  return log;
-}
-
 // The gateway's records of the drivers' Failed lines, which keep the whole
 // code: "<test name> <location> <code>".
 Lines GatewayFailures(const TeskRun &run) {
@@ -318,7 +310,7 @@ TEST(SensorFanDriversE2e, ANetworkStartGivesTheSameLinesAndNoConsoleLines) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const Case &desktop = kCases[1];
   ASSERT_EQ(std::string(desktop.machine), "desktop");
-  EXPECT_EQ(DriverLines(GatewayLogText(run)), Joined(desktop.fanLines, desktop.sensorLines));
+  EXPECT_EQ(DriverLines(e2e::GatewayLogText(run)), Joined(desktop.fanLines, desktop.sensorLines));
   EXPECT_EQ(GatewayFailures(run),
             (Lines{"Sensor Config Check *EmptyField* a:1", "Sensor Test MLB f:000001"}));
   for (const Json &e : e2e::Events(run, "console")) {

@@ -4,6 +4,7 @@
 #include <regex>
 #include <sstream>
 
+#include "GatewaydProcess.h"
 #include "PairingCases.h"
 #include "ToolTestSupport.h"
 
@@ -99,13 +100,22 @@ std::string DataLogText(const TeskRun &run) {
   return text;
 }
 
+std::string GatewayLogText(const TeskRun &run) {
+  return testing_support::LogText(testing_support::ReadJsonLines(run.outDir / "gateway.jsonl"));
+}
+
 namespace {
 
-// The run's data log: the last file of its log folder.
+// The run's data log: the last file of its log folder. A run without one
+// gets the gateway's log, written beside the journal.
 fs::path DataLogFile(const TeskRun &run) {
+  const fs::path folder = run.outDir / "volume" / "VeltoLogs";
   fs::path log;
-  for (const auto &entry : fs::directory_iterator(run.outDir / "volume" / "VeltoLogs"))
-    log = entry.path();
+  if (fs::is_directory(folder))
+    for (const auto &entry : fs::directory_iterator(folder)) log = entry.path();
+  if (!log.empty()) return log;
+  log = run.outDir / "gateway-log.txt";
+  std::ofstream(log) << GatewayLogText(run);
   return log;
 }
 

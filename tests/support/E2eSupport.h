@@ -38,7 +38,8 @@ TeskRun RunVelto(const fs::path &machine, const std::string &name,
 // Journal events of one kind, in order.
 std::vector<Json> Events(const TeskRun &run, const std::string &kind);
 
-// The start-report pairing checker over the run's data log and journal: its
+// The start-report pairing checker over the run's data log (on a network
+// start, which writes none, the log the gateway received) and journal: its
 // findings, or "" when every start is closed by its RESULT line but those
 // dropped names (their TEST_SEQ), which must stay open.
 std::string PairingFindings(const TeskRun &run, const std::string &name,
@@ -52,6 +53,8 @@ std::string FileText(const fs::path &file);
 // The run's data log files (VeltoLogs on the tool volume) joined; empty when
 // there is none.
 std::string DataLogText(const TeskRun &run);
+// The log text a run's own gateway (--gateway auto) received, in order.
+std::string GatewayLogText(const TeskRun &run);
 // The resource picture files whose names begin with stem and "_" that a
 // screen.txt shows, in its order.
 std::vector<std::string> ScreenPictures(const std::string &screen, const std::string &stem);
