@@ -12,6 +12,7 @@
 #include "GuiServices.h"
 #include "HardwareDescriptionList.h"
 #include "MessageHandler.h"
+#include "ModulePictures.h"
 #include "PackageTable.h"
 #include "ServicePlanNames.h"
 #include "TestAttachment.h"
@@ -93,6 +94,18 @@ emu::Json WithChanges(emu::Json properties, const emu::Json &changes) {
       properties[key] = value;
   }
   return properties;
+}
+
+emu::Json PortableBatteryAndAdapter(const emu::Json &batteryChanges,
+                                    const emu::Json &adapterChanges) {
+  return emu::Json::array(
+      {{{"class", "Battery"},
+        {"id", "Battery"},
+        {"properties", WithChanges(FixtureProperties("portable", "Battery"), batteryChanges)}},
+       {{"class", "ACAdapterPort"},
+        {"id", "Adapter"},
+        {"properties",
+         WithChanges(FixtureProperties("portable", "ACAdapterPort"), adapterChanges)}}});
 }
 
 void InstallMessageHandler() {
@@ -227,6 +240,16 @@ std::string CompactReportLine(const std::vector<std::string> &c, size_t nameColu
   std::string text = c[6] + " " + c[nameColumn] + " " + c[8];
   for (size_t i = 13; i + 1 < c.size() && c[i] == "Unit_String"; i += 2) text += " | " + c[i + 1];
   return text;
+}
+
+void ExpectCursorUnmoved(i32 x, i32 y) {
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 102);
+  LoadModulePicture(ePict_Battery, &x, &y, kPictureGreen);
+  emu::ControlView next;
+  ASSERT_TRUE(emu::InspectControl(g->modulePictures[ePict_Battery].picture, &next));
+  EXPECT_EQ(next.x, 40);
+  EXPECT_EQ(next.y, 102);
 }
 
 std::string TextOf(Control control) {

@@ -62,6 +62,9 @@ emu::Json FixtureProperties(const char *machine, const char *className);
 // properties with the changes made: a property name to its new value, null
 // removing it.
 emu::Json WithChanges(emu::Json properties, const emu::Json &changes);
+// The portable fixture's battery and adapter devices, each with its changes.
+emu::Json PortableBatteryAndAdapter(const emu::Json &batteryChanges,
+                                    const emu::Json &adapterChanges);
 
 // ---- The shell around the drivers --------------------------------------------------
 // Installs the message handler, with message texts trimmed.
@@ -108,6 +111,9 @@ u8 IsStartLine(const std::vector<std::string> &c);
 std::string CompactReportLine(const std::vector<std::string> &c, size_t nameColumn);
 
 // ---- The screen -------------------------------------------------------------------------
+// That the cursor x, y still stands where a driver that did not apply found
+// it, at (40, 102): the next picture is placed there.
+void ExpectCursorUnmoved(i32 x, i32 y);
 // A control's text; "<none>" when there is no such control.
 std::string TextOf(Control control);
 // The module picture's file name without its folders and ".bmp"; "" for none.

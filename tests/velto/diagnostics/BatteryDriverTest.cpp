@@ -102,17 +102,7 @@ struct MachineSetup {
 
 Json Devices(const MachineSetup &setup) {
   if (setup.desktop) return Json::array();
-  return Json::array(
-      {{{"class", "Battery"},
-        {"id", "Battery"},
-        {"properties",
-         testing_support::WithChanges(testing_support::FixtureProperties("portable", "Battery"),
-                                      setup.battery)}},
-       {{"class", "ACAdapterPort"},
-        {"id", "Adapter"},
-        {"properties",
-         testing_support::WithChanges(
-             testing_support::FixtureProperties("portable", "ACAdapterPort"), setup.adapter)}}});
+  return testing_support::PortableBatteryAndAdapter(setup.battery, setup.adapter);
 }
 
 // The battery and adapter packages' start and RESULT lines.

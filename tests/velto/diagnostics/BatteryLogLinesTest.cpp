@@ -160,17 +160,7 @@ class BatteryLogLinesTest : public ::testing::Test {
     Json fixture = testing_support::MinimalMachineFixture();
     fixture["model"] = setup.model;
     fixture["boardId"] = setup.board;
-    fixture["devices"] = Json::array(
-        {{{"class", "Battery"},
-          {"id", "Battery"},
-          {"properties",
-           testing_support::WithChanges(testing_support::FixtureProperties("portable", "Battery"),
-                                        setup.battery)}},
-         {{"class", "ACAdapterPort"},
-          {"id", "Adapter"},
-          {"properties",
-           testing_support::WithChanges(
-               testing_support::FixtureProperties("portable", "ACAdapterPort"), setup.adapter)}}});
+    fixture["devices"] = testing_support::PortableBatteryAndAdapter(setup.battery, setup.adapter);
     if (!setup.script.empty()) fixture["tests"] = {{"Battery", setup.script}};
     if (!setup.absent.empty()) fixture["testModules"] = {{"absent", setup.absent}};
     testing_support::BootFreshState(fixture, false);

@@ -299,17 +299,11 @@ TEST_F(PresenceDriversTest, ADriverThatDoesNotApplyLeavesNoTrace) {
     i32 x = 40, y = 102;
     c.driver(&x, &y);
 
-    EXPECT_EQ(x, 40);
-    EXPECT_EQ(y, 102);
     EXPECT_EQ(PictureOf(c.id), "");
     EXPECT_EQ(testing_support::JournalOf("gui.create").size(), creates);
     EXPECT_EQ(testing_support::DriverTimeline(kLogName, c.id), Lines{});
     EXPECT_EQ(testing_support::DataLogLines(kLogName), Lines{});
-    LoadModulePicture(ePict_Battery, &x, &y, kPictureGreen);
-    emu::ControlView next;
-    ASSERT_TRUE(emu::InspectControl(g->modulePictures[ePict_Battery].picture, &next));
-    EXPECT_EQ(next.x, 40);
-    EXPECT_EQ(next.y, 102);
+    testing_support::ExpectCursorUnmoved(x, y);
   }
 }
 
