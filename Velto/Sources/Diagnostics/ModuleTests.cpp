@@ -71,8 +71,6 @@ constexpr char kHcuSlaveFailedText[] =
     "HCU detected a mismatched slave HCU version issue; can cause fans to rev. ";
 constexpr char kHcuPowerFailedText[] = "HCU detected a power balancing issue. ";
 constexpr char kChipsetFailedText[] = "Chipset testing failed. ";
-constexpr char kSdDetectedText[] = "SD Board detected.";
-constexpr char kSdMissingText[] = "SD Board not detected.";
 constexpr char kPassedText[] = "Logic Board testing passed.";
 constexpr char kFailedText[] = "Logic Board testing failed.";
 constexpr char kWarningText[] = "Logic Board warning.";
@@ -86,11 +84,6 @@ void AppendToField(char *field, u64 fieldSize, const char *text) {
 
 ModuleReport LogicBoardReport() {
   return {"Logic Board Test", "Logic Board", "MLB", g->logicBoardSerial, "Aggregate"};
-}
-
-// The SD board lines; only the "detected" line carries a serial number.
-ModuleReport SdBoardReport(const char *serial) {
-  return {"SD Board Presence", "SD Board", "MLB", serial, "App"};
 }
 
 void SendSdStart() {
@@ -349,4 +342,8 @@ void DoLogicBoardTests(i32 *x, i32 *y) {
     WarningBranch(runs, x, y);
   else
     PassBranch(runs, x, y);
+}
+
+ModuleReport SdBoardReport(const char *serial) {
+  return {"SD Board Presence", "SD Board", "MLB", serial, "App"};
 }

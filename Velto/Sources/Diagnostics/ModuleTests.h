@@ -45,3 +45,11 @@ void SetModuleVerdict(i32 id, const char *verdict, const char *detail);
 // Places picture id in state (0 green, 1 yellow, 2 red) at the cursor, then
 // sets its verdict texts as SetModuleVerdict does (detail null: none).
 void ShowVerdict(i32 id, i32 *x, i32 *y, i32 state, const char *verdict, const char *detail);
+
+// ---- The SD board's lines, sent by the logic-board driver for a reader on
+// the logic board and by the SD card driver for one on a card of its own
+
+inline constexpr char kSdDetectedText[] = "SD Board detected.";
+inline constexpr char kSdMissingText[] = "SD Board not detected.";
+// Only the "detected" line carries a serial number.
+ModuleReport SdBoardReport(const char *serial);

@@ -18,8 +18,6 @@ namespace {
 
 // ---- SD card
 constexpr char kSdStatus[] = "Checking For SD Board presence.";
-constexpr char kSdDetected[] = "SD Board detected.";
-constexpr char kSdMissing[] = "SD Board not detected.";
 
 // ---- Built-in keyboard and trackpad
 constexpr char kInputStatus[] = "Checking for Orlim USB Input Devices presence.";
@@ -52,10 +50,6 @@ constexpr char kServerMessage[] = "Server Detected?";
 constexpr char kOpticalMissingMessage[] = "No Optical Drives Found";
 // The hard drives a server carries in the optical drive's place.
 constexpr u32 kServerHardDrives = 2;
-
-ModuleReport SdReport(const char *serial) {
-  return {"SD Board Presence", "SD Board", "MLB", serial, "App"};
-}
 
 ModuleReport InputReport() {
   return {"Orlim USB Input Devices Presence", "Orlim USB Input Devices", "", "", "App"};
@@ -92,18 +86,18 @@ void DoSDCardTests(i32 *x, i32 *y) {
   // Only a reader on a board of its own is judged here; one on the logic
   // board belongs to the logic-board verdict.
   if (!shouldHaveCard_SDCard()) return;
-  const ModuleReport start = SdReport("");
+  const ModuleReport start = SdBoardReport("");
   SendModuleStart(&start);
   ShowModuleStatus(kSdStatus);
 
   if (!g->sdCardReader.present) {
-    ShowVerdict(ePict_SDCard, x, y, kPictureRed, kSdMissing, nullptr);
-    SendModuleVerdict(&start, "a:01", kResultFailed, kSdMissing);
+    ShowVerdict(ePict_SDCard, x, y, kPictureRed, kSdMissingText, nullptr);
+    SendModuleVerdict(&start, "a:01", kResultFailed, kSdMissingText);
     return;
   }
-  ShowVerdict(ePict_SDCard, x, y, kPictureGreen, kSdDetected, nullptr);
-  const ModuleReport detected = SdReport(g->sdCardReader.usbSerialNumber);
-  SendModuleVerdict(&detected, "a:00", kResultPassed, kSdDetected);
+  ShowVerdict(ePict_SDCard, x, y, kPictureGreen, kSdDetectedText, nullptr);
+  const ModuleReport detected = SdBoardReport(g->sdCardReader.usbSerialNumber);
+  SendModuleVerdict(&detected, "a:00", kResultPassed, kSdDetectedText);
 }
 
 void DoOrlimUSBTests(i32 *x, i32 *y) {
