@@ -27,13 +27,6 @@ constexpr i32 kSystemDetectTest = 101;
 // Test 101 could not read the battery's bus: a warning, not a failure.
 constexpr i32 kBusReadIssue = i32(0xC0000004);
 
-// Returns of the quick charge test the picture tells apart.
-constexpr i32 kQuickChargePassed = 0;
-constexpr i32 kQuickChargeNoAdapter = 2;
-constexpr i32 kQuickChargeLowFirst = 6;  // too little current, at the start
-constexpr i32 kQuickChargeLowLast = 11;  // or at seconds 1 to 5
-constexpr u32 kQuickChargeTextSize = 256;
-
 // A battery result code that still counts as passed.
 constexpr i32 kConsumedButFine = 5;
 
@@ -78,7 +71,7 @@ i32 ShowQuickCharge(i32 *x, i32 *y) {
   const i32 r = DoQuickChargeAndDischargeTest(IncProgressBarStartSlow, g->statusText, message);
   if (r == kQuickChargePassed)
     LoadModulePicture(ePict_Battery, x, y, kPictureGreen);
-  else if (r >= kQuickChargeLowFirst && r <= kQuickChargeLowLast)
+  else if (r >= kQuickChargeLowAtStart && r <= kQuickChargeLowLast)
     ShowVerdict(ePict_Battery, x, y, kPictureRed, kBatteryFailed, message);
   else if (r == kQuickChargeNoAdapter)
     ShowVerdict(ePict_Battery, x, y, kPictureYellow, kQuickChargeNoAdapterText, nullptr);

@@ -3,7 +3,7 @@
 // what the model should have and sends one tool-made line. The SD card
 // driver sends its start report before its status text; the input-device
 // driver judges portables only and shows any other machine green without a
-// line; the optical driver sets its verdict label only after its line.
+// line; the optical driver sets its labels only after its line.
 #include "PresenceDrivers.h"
 
 #include "CapabilityRules.h"
@@ -57,27 +57,22 @@ ModuleReport InputReport() {
 
 ModuleReport OpticalReport() { return {"Optical Drive Presence", "Optical Drive", "", "", "App"}; }
 
-// The optical picture's detail text alone: its verdict label follows the line.
-void SetOpticalDetail(const char *detail) {
-  const ModulePictureRecord *record = &g->modulePictures[ePict_OpticalDrive];
-  if (record->verdictDetailLabel) gCoreFunction->SetControlText(record->verdictDetailLabel, detail);
-}
-
-// No optical drive: the picture, the detail and the line; the caller sets
-// the verdict label after them.
-void ReportNoOpticalDrive(const ModuleReport *report, i32 *x, i32 *y) {
+// No optical drive: the picture and the line. Returns the detail text the
+// verdict label takes with it, null for none.
+const char *ReportNoOpticalDrive(const ModuleReport *report, i32 *x, i32 *y) {
   if (ModelInFamily("TarNex") || BoardInBoardList(kOpticalTowerBoards)) {
     LoadModulePicture(ePict_OpticalDrive, x, y, kPictureYellow);
-    SetOpticalDetail(kTowerDetail);
     SendModuleVerdict(report, "a:01", kResultWarning, kTowerMessage);
-  } else if (BoardInBoardList(kOpticalServerBoards) && g->hardDriveCount == kServerHardDrives) {
-    LoadModulePicture(ePict_OpticalDrive, x, y, kPictureYellow);
-    SetOpticalDetail(kServerDetail);
-    SendModuleVerdict(report, "a:02", kResultWarning, kServerMessage);
-  } else {
-    LoadModulePicture(ePict_OpticalDrive, x, y, kPictureRed);
-    SendModuleVerdict(report, "a:03", kResultFailed, kOpticalMissingMessage);
+    return kTowerDetail;
   }
+  if (BoardInBoardList(kOpticalServerBoards) && g->hardDriveCount == kServerHardDrives) {
+    LoadModulePicture(ePict_OpticalDrive, x, y, kPictureYellow);
+    SendModuleVerdict(report, "a:02", kResultWarning, kServerMessage);
+    return kServerDetail;
+  }
+  LoadModulePicture(ePict_OpticalDrive, x, y, kPictureRed);
+  SendModuleVerdict(report, "a:03", kResultFailed, kOpticalMissingMessage);
+  return nullptr;
 }
 
 }  // namespace
@@ -133,12 +128,13 @@ void DoOpticalDriveTests(i32 *x, i32 *y) {
   ShowModuleStatus(kOpticalStatus);
 
   const char *verdict = kNoOpticalDrives;
+  const char *detail = nullptr;
   if (g->opticalDriveCount == 0) {
-    ReportNoOpticalDrive(&report, x, y);
+    detail = ReportNoOpticalDrive(&report, x, y);
   } else {
     verdict = g->opticalDriveCount == 1 ? kOneOpticalDrive : kOpticalDrives;
     LoadModulePicture(ePict_OpticalDrive, x, y, kPictureGreen);
     SendModuleVerdict(&report, "a:00", kResultPassed, nullptr);
   }
-  SetModuleVerdict(ePict_OpticalDrive, verdict, nullptr);
+  SetModuleVerdict(ePict_OpticalDrive, verdict, detail);
 }

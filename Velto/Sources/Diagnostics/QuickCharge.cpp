@@ -23,7 +23,7 @@ constexpr char kLocation[] = "Battery";
 constexpr char kSource[] = "App";
 
 // The caller's text and the texts formatted here.
-constexpr u64 kTextSize = kPropertyBufferSize;
+constexpr u64 kTextSize = kQuickChargeTextSize;
 
 constexpr i32 kTestSeconds = 5;
 // Above this charge, in per-mille, the test is passed without a countdown.
@@ -36,15 +36,6 @@ constexpr u32 kSpinsPerClockRead = 1000;
 // read by nothing).
 constexpr u32 kSendWarning = 0x1;
 constexpr u32 kWarningFlags = 0x3;
-
-// Returns; a drop during the countdown returns kLowAtStart + the second.
-enum : i32 {
-  kQuickChargePassed = 0,
-  kNoBattery = 1,
-  kNoAdapter = 2,
-  kMismatchBase = 2,  // + the mismatch type
-  kLowAtStart = 6,
-};
 
 constexpr char kNoBatteryText[] = "No battery detected";
 constexpr char kNoAdapterText[] = "No adapter connected";
@@ -98,12 +89,12 @@ i32 DoQuickChargeAndDischargeTest(QuickChargeTick tick, Control status, char *te
   if (!BatteryExists()) {
     CopyToField(text, kTextSize, kNoBatteryText);
     SendQuickTestWarning("a:01", text, kWarningFlags);
-    return kNoBattery;
+    return kQuickChargeNoBattery;
   }
   if (ChargerConnected() != 1) {
     CopyToField(text, kTextSize, kNoAdapterText);
     SendQuickTestWarning("a:02", text, kWarningFlags);
-    return kNoAdapter;
+    return kQuickChargeNoAdapter;
   }
   i32 mismatch = kAdapterMatches;
   GetChargerConnectedStr(g->scratchText, &mismatch);
@@ -115,7 +106,7 @@ i32 DoQuickChargeTest(i32 mismatch, QuickChargeTick tick, Control status, char *
   ReportStart();
   if (mismatch != kAdapterMatches) {
     DoQuickCharge_Warning(mismatch, tick, status, text);
-    return mismatch + kMismatchBase;
+    return mismatch + kQuickChargeMismatchBase;
   }
   if (GetPercentageFull() > kMostChargeTested) {
     CopyToField(text, kTextSize, kChargedText);
@@ -124,8 +115,8 @@ i32 DoQuickChargeTest(i32 mismatch, QuickChargeTick tick, Control status, char *
   }
   const i32 current = GetInstantCurrent();
   if (current <= kLowCurrent) {
-    ReportLowCurrent(kLowAtStart, current, text);
-    return kLowAtStart;
+    ReportLowCurrent(kQuickChargeLowAtStart, current, text);
+    return kQuickChargeLowAtStart;
   }
 
   host->SetControlText(status, kStartingText);
@@ -143,8 +134,8 @@ i32 DoQuickChargeTest(i32 mismatch, QuickChargeTick tick, Control status, char *
     const i32 reading = ReadCurrentAgain();
     ++seconds;
     if (reading <= kLowCurrent) {
-      ReportLowCurrent(kLowAtStart + seconds, reading, text);
-      return kLowAtStart + seconds;
+      ReportLowCurrent(kQuickChargeLowAtStart + seconds, reading, text);
+      return kQuickChargeLowAtStart + seconds;
     }
     host->FormatString(text, kTextSize, kCountdownFormat, kTestSeconds - seconds);
     host->SetControlText(status, text);

@@ -7,10 +7,23 @@
 // Called once per second of the timed test.
 using QuickChargeTick = void (*)();
 
-// The whole test; text (at least 256 bytes) takes the outcome's message.
-// 0 passed or skipped, 1 no battery, 2 no adapter, the mismatch type + 2 for
-// a wrong adapter, 6 to 11 too little current at the start or at second 1
-// to 5.
+// What the test returns: passed or skipped, no battery, no adapter, a wrong
+// adapter (kQuickChargeMismatchBase + its mismatch type), or too little
+// current at the start (kQuickChargeLowAtStart) or at second n of the
+// countdown (kQuickChargeLowAtStart + n).
+enum : i32 {
+  kQuickChargePassed = 0,
+  kQuickChargeNoBattery = 1,
+  kQuickChargeNoAdapter = 2,
+  kQuickChargeMismatchBase = 2,
+  kQuickChargeLowAtStart = 6,
+  kQuickChargeLowLast = 11,
+};
+// The room the caller's text must have.
+constexpr u32 kQuickChargeTextSize = 256;
+
+// The whole test; text (kQuickChargeTextSize bytes) takes the outcome's
+// message.
 i32 DoQuickChargeAndDischargeTest(QuickChargeTick tick, Control status, char *text);
 // The timed part.
 i32 DoQuickChargeTest(i32 mismatch, QuickChargeTick tick, Control status, char *text);
