@@ -3,6 +3,13 @@
 #include "Pending.h"
 
 #include "BatteryLogLines.h"
+#include "CapacityPlot.h"
+#include "GpuProcessorRows.h"
+#include "HardDriveRows.h"
+#include "LiveWindows.h"
+#include "LogicBoardLines.h"
+#include "MemoryRows.h"
+#include "SoftwareWindow.h"
 #include "Volumes.h"
 
 // ---- Diagnostic tests.

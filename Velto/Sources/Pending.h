@@ -11,18 +11,4 @@
 void GetPowerHistory();
 
 // Configuration display.
-// Gives the battery capacity plot its region table when it has none yet.
-void AttachPlotRegions();
-// Row builders of the detail windows whose sources are not written yet.
-void AddBattery_HWConfig(ModulePictureRecord *record, i32 y);
-void AddGPU_HWConfig(ModulePictureRecord *record, i32 y, i32 state);
-void AddProcessorHWConfig(ModulePictureRecord *record, i32 y, i32 state);
-i32 AddMemory_HWConfig(ModulePictureRecord *record, i32 y, i32 state, i32 flag);
-i32 AddHardDrive_HWConfig(ModulePictureRecord *record, i32 y, i32 state, i32 flag);
-// The logic board's DATA lines.
-void OutputLogicBoardHeader();
-void FillInSWConfig();
 void ShowNoWarrantyDialog(i32 kind);
-void UpdateFanSettings();
-void UpdateBatteryValues();
-void UpdateAdapterValues();

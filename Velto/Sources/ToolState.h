@@ -31,6 +31,7 @@ constexpr u32 kSensorWindowRowCount = 100;
 
 // One outstanding start report: its sequence number and host start time.
 struct PlistNode;
+struct PointPlot;
 
 struct TestStartEntry {
   u32 sequence;
@@ -247,6 +248,7 @@ struct VeltoStateFields {
   i32 configValueX;  // x of the panels' value column
   Control hwPanel;   // also the picture of the Hardware Specifications record
   Control fwPanel;   // also the picture of the Firmware Specifications record
+  Control swPanel;   // also the picture of the Software Specifications record
   // Column widths of the sensor window.
   i32 sensorNameWidth;
   i32 sensorBoxWidth;
@@ -265,6 +267,24 @@ struct VeltoStateFields {
   Control adapterSerialValue;
   Control adapterRevisionValue;
   i32 batteryMissingShown;  // 1 while the battery window shows the no-battery state
+  // The battery window's live values, its copies of the record's verdict
+  // lines, its capacity plot, and the result and adapter condition shown.
+  Control batteryFccValue;
+  Control batterySelfStatusValue;
+  Control batteryPercentFullValue;
+  Control batteryCyclesValue;
+  Control chargerConnectedValue;
+  Control batteryChargingValue;
+  Control batteryCurrentValue;
+  Control batteryInstantCurrentValue;
+  Control batteryVoltageValue;
+  Control batteryFullChargeCapacityValue;
+  Control batteryCellVoltageValues[3];
+  Control batteryVerdictLabel;
+  Control batteryVerdictDetailLabel;
+  PointPlot *batteryPlot;
+  i32 batteryShownResult;  // the battery result code last shown, 0 at start
+  i32 adapterCondition;    // the adapter condition shown, 0 at start
   // The sensor window: the registered rows in display order, each sensor
   // record with the control that shows its value; the yellow marker of a
   // warned sensor; and the light, lid and motion rows shown for a missing or

@@ -10,6 +10,7 @@
 #include "BatteryVerdict.h"
 #include "CapabilityRules.h"
 #include "DiagnosticsModelTables.h"
+#include "LiveWindows.h"
 #include "ModelTables.h"
 #include "ModulePictures.h"
 #include "ModuleTests.h"

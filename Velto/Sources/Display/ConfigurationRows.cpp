@@ -14,6 +14,7 @@
 #include "DataLines.h"
 #include "DetailRows.h"
 #include "DeviceLookups.h"
+#include "LiveWindows.h"
 #include "ModelTables.h"
 #include "Pending.h"
 #include "TextFields.h"

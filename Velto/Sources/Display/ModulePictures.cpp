@@ -8,6 +8,7 @@
 // the end of its path.
 #include "ModulePictures.h"
 
+#include "CapacityPlot.h"
 #include "DefaultButton.h"
 #include "DetailWindows.h"
 #include "Keys.h"

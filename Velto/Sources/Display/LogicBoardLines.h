@@ -1,0 +1,4 @@
+// The logic board's machine-wide DATA lines.
+#pragma once
+
+void OutputLogicBoardHeader();
