@@ -3,7 +3,6 @@
 #include "Pending.h"
 
 #include "BatteryLogLines.h"
-#include "CapacityPlot.h"
 #include "GpuProcessorRows.h"
 #include "HardDriveRows.h"
 #include "LiveWindows.h"
@@ -16,9 +15,6 @@
 void GetPowerHistory() {}
 
 // ---- Configuration display.
-// No capacity plot yet: there is no plot record to give its regions to.
-void AttachPlotRegions() {}
-
 // The battery window has no rows yet; its builder writes the battery's data
 // set to the log.
 void AddBattery_HWConfig(ModulePictureRecord *, i32) { WriteBatteryDataToLog(0); }
