@@ -4,10 +4,8 @@
 
 #include "BatteryLogLines.h"
 #include "GpuProcessorRows.h"
-#include "HardDriveRows.h"
 #include "LiveWindows.h"
 #include "LogicBoardLines.h"
-#include "MemoryRows.h"
 #include "SoftwareWindow.h"
 #include "Volumes.h"
 
@@ -21,8 +19,6 @@ void AddBattery_HWConfig(ModulePictureRecord *, i32) { WriteBatteryDataToLog(0);
 // Windows whose rows are not built yet stay empty.
 void AddGPU_HWConfig(ModulePictureRecord *, i32, i32) {}
 void AddProcessorHWConfig(ModulePictureRecord *, i32, i32) {}
-i32 AddMemory_HWConfig(ModulePictureRecord *, i32 y, i32, i32) { return y; }
-i32 AddHardDrive_HWConfig(ModulePictureRecord *, i32 y, i32, i32) { return y; }
 void OutputLogicBoardHeader() {}
 // The software window writes its section of the data log first.
 void FillInSWConfig() { OutputSoftwareInfo(); }
