@@ -4,11 +4,14 @@
 // 100, 150 and 200 and the colours green, yellow and red, and the four
 // button pictures Shutdown_up, Shutdown_down, Restart_up and Restart_down,
 // the hardware and firmware panels LargeHWSpec2, LargeHWSpec3 and
-// FirmwareSpec, and the warning icons warning and warningGrey.
+// FirmwareSpec, and the warning icons warning and warningGrey; the software
+// panels SWOnePartitionNoBrumble, SWMultiPartition and SWOnePartitionReelixHD,
+// the error icons error and errorGrey and the mark NotFoundCorsten.
 // A module picture is a tile in its verdict colour with a pattern of its own
 // and the stem written along the bottom; a pressed button is drawn sunk in.
 // A panel is a light framed box with its title and the labels of its lines,
-// right-aligned just left of the value column the tool writes at x 250.
+// right-aligned just left of the value column the tool writes at x 250 (310
+// on the software panels).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -184,22 +187,23 @@ constexpr PanelLine kFirmwareLines[] = {
 
 template <size_t N>
 emu::Picture DrawPanel(emu::TextFaces &faces, int height, const char *title,
-                       const PanelLine (&lines)[N]) {
+                       const PanelLine (&lines)[N], int labelsEndX = kLabelsEndX,
+                       int titleX = kPanelTitleX) {
   emu::Picture p(kPanelWidth, height, kPanelFill);
   Frame(p, 0, 0, kPanelWidth, height, kPanelFrame);
   Frame(p, 1, 1, kPanelWidth - 2, height - 2, 0xFFFFFF);
   const emu::Clip clip{0, 0, kPanelWidth, height};
   const int titleHeight = int(emu::LineHeight(kPanelTitleSize));
   emu::DrawText(p, clip, faces, {kPanelTitleSize, true, 0x202830}, emu::TextPlacement::kTopLeft,
-                kPanelTitleX, kPanelTitleY, kPanelWidth - 2 * kPanelTitleX, titleHeight, title);
-  Fill(p, kPanelTitleX, kPanelTitleY + titleHeight + 2, kPanelWidth - 2 * kPanelTitleX, 1,
+                titleX, kPanelTitleY, kPanelWidth - titleX - kPanelTitleX, titleHeight, title);
+  Fill(p, titleX, kPanelTitleY + titleHeight + 2, kPanelWidth - titleX - kPanelTitleX, 1,
        kPanelTitleRule);
   const int advance = int(emu::CellAdvance(kPanelLabelSize));
   const int lineHeight = int(emu::LineHeight(kPanelLabelSize));
   for (const PanelLine &line : lines) {
     const int width = advance * int(std::string(line.label).size());
     emu::DrawText(p, clip, faces, {kPanelLabelSize, false, 0x303840}, emu::TextPlacement::kTopLeft,
-                  kLabelsEndX - width, line.y + kLabelDrop, width, lineHeight, line.label);
+                  labelsEndX - width, line.y + kLabelDrop, width, lineHeight, line.label);
   }
   return p;
 }
@@ -223,6 +227,60 @@ emu::Picture DrawWarning(const WarningColours &c) {
   }
   Fill(p, 8, 6, 2, 6, c.mark);
   Fill(p, 8, 13, 2, 2, c.mark);
+  return p;
+}
+
+// ---- Software panels, under the firmware panel: the tool writes the boot
+// volume's values at x 310, from y 55 a line every 21 pixels, and its status
+// icon at (10, 25), so the title starts right of the icon.
+constexpr int kSoftwarePanelHeight = 133;
+constexpr int kReelixHdPanelHeight = 152;
+constexpr int kSoftwareLabelsEndX = 302;
+constexpr int kSoftwareTitleX = 36;
+
+constexpr PanelLine kOnePartitionLines[] = {
+    {"Vek Strata:", 55},
+    {"Last VaultLine Backup:", 76},
+};
+// With several volumes the tool writes no values: each has its column in the window.
+constexpr PanelLine kMultiPartitionLines[] = {
+    {"Vek Strata: several volumes", 55},
+    {"Last VaultLine Backup: per volume", 76},
+};
+constexpr PanelLine kReelixHdLines[] = {
+    {"Vek Strata:", 55},
+    {"Last VaultLine Backup:", 76},
+    {"Reelix HD: installed", 97},
+};
+
+// The error icon: a disc with "!" on the background it stands on.
+struct ErrorColours {
+  uint32_t background, fill, outline, mark;
+};
+constexpr ErrorColours kError = {0xFFFFFF, 0xD93025, 0x7A1010, 0xFFFFFF};
+constexpr ErrorColours kErrorGrey = {kPanelFill, 0xA8A8A8, 0x5A5A5A, 0xFFFFFF};
+
+emu::Picture DrawError(const ErrorColours &c) {
+  constexpr int kSize = 18;
+  emu::Picture p(kSize, kSize, c.background);
+  // Distances in half pixels from the centre (9, 9).
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int dx = 2 * x + 1 - kSize, dy = 2 * y + 1 - kSize;
+      const int d2 = dx * dx + dy * dy;
+      if (d2 <= 17 * 17) p.at(x, y) = d2 > 14 * 14 ? c.outline : c.fill;
+    }
+  Fill(p, 8, 4, 2, 7, c.mark);
+  Fill(p, 8, 12, 2, 2, c.mark);
+  return p;
+}
+
+// The "Not Found" mark the tool puts where a panel line has no value.
+emu::Picture DrawNotFound(emu::TextFaces &faces) {
+  constexpr int kWidth = 81, kHeight = 21;
+  emu::Picture p(kWidth, kHeight, kPanelFill);
+  emu::DrawText(p, {0, 0, kWidth, kHeight}, faces, {12, true, 0xB02020},
+                emu::TextPlacement::kCentred, 0, 0, kWidth, kHeight, "Not Found");
   return p;
 }
 
@@ -273,6 +331,19 @@ int main(int argc, char **argv) {
              DrawPanel(*faces, kFirmwarePanelHeight, "Firmware", kFirmwareLines)) ||
       !Write(out / "warning.bmp", DrawWarning(kWarning)) ||
       !Write(out / "warningGrey.bmp", DrawWarning(kWarningGrey)))
+    return 1;
+  if (!Write(out / "SWOnePartitionNoBrumble.bmp",
+             DrawPanel(*faces, kSoftwarePanelHeight, "Software", kOnePartitionLines,
+                       kSoftwareLabelsEndX, kSoftwareTitleX)) ||
+      !Write(out / "SWMultiPartition.bmp",
+             DrawPanel(*faces, kSoftwarePanelHeight, "Software", kMultiPartitionLines,
+                       kSoftwareLabelsEndX, kSoftwareTitleX)) ||
+      !Write(out / "SWOnePartitionReelixHD.bmp",
+             DrawPanel(*faces, kReelixHdPanelHeight, "Software", kReelixHdLines,
+                       kSoftwareLabelsEndX, kSoftwareTitleX)) ||
+      !Write(out / "error.bmp", DrawError(kError)) ||
+      !Write(out / "errorGrey.bmp", DrawError(kErrorGrey)) ||
+      !Write(out / "NotFoundCorsten.bmp", DrawNotFound(*faces)))
     return 1;
   return 0;
 }

@@ -6,8 +6,6 @@
 #include "GpuProcessorRows.h"
 #include "LiveWindows.h"
 #include "LogicBoardLines.h"
-#include "SoftwareWindow.h"
-#include "Volumes.h"
 
 // ---- Diagnostic tests.
 void GetPowerHistory() {}
@@ -20,8 +18,6 @@ void AddBattery_HWConfig(ModulePictureRecord *, i32) { WriteBatteryDataToLog(0);
 void AddGPU_HWConfig(ModulePictureRecord *, i32, i32) {}
 void AddProcessorHWConfig(ModulePictureRecord *, i32, i32) {}
 void OutputLogicBoardHeader() {}
-// The software window writes its section of the data log first.
-void FillInSWConfig() { OutputSoftwareInfo(); }
 void ShowNoWarrantyDialog(i32) {}
 void UpdateFanSettings() {}
 void UpdateBatteryValues() {}
