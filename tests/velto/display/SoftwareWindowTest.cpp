@@ -8,6 +8,7 @@
 // positions relative to their parent.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -575,26 +576,32 @@ TEST_F(SoftwareWindowTest, AWindowRefusedTwiceLeavesTheLineTheWaitAndThePanel) {
 }
 
 TEST_F(SoftwareWindowTest, FullVolumeNamesStayInTheirFieldsAndRows) {
-  // 255 characters fill the name field: it holds 254 and its terminator.
-  const std::string fullName(255, 'V');
-  const std::string kept(254, 'V');
+  // A name field used to its last byte, with no terminator, and the UTF-16
+  // name behind it: a row shows the 255 characters and nothing more.
+  const std::string fullName(kVolumeNameUnits, 'V');
   struct Case {
     const char *name;
+    u32 screenWidth;
     const char *kind;  // of the control that shows the name
   } const cases[] = {
-      {"a wide screen: a column of the name's width", "STAT"},
-      {"the usual screen: capped, in a scroll box", "TXTV"},
+      {"a wide screen: a column of the name's width", 6000, "STAT"},
+      {"the usual screen: capped, in a scroll box", 1280, "TXTV"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(Boot());
-    if (c.kind == std::string("STAT")) g->screenWidth = 6000;
-    AddVolumes({{.name = fullName}, {.name = fullName}});
-    g->volumes[0].nameLength = 255;
+    g->screenWidth = c.screenWidth;
+    AddVolumes({{}, {}});
+    for (u32 i = 0; i < 2; ++i) {
+      VolumeRecord &v = g->volumes[i];
+      std::memset(v.name, 'V', sizeof v.name);
+      for (u16 &unit : v.name16) unit = u16('X' | ('X' << 8));
+      v.nameLength = kVolumeNameUnits;
+    }
     FillInSWConfig();
     size_t shown = 0;
     for (const Json &e : testing_support::JournalOf("gui.create"))
-      shown += e["kind"] == c.kind && e["text"] == kept;
+      shown += e["kind"] == c.kind && e["text"] == fullName;
     EXPECT_EQ(shown, 2u);
   }
 }
