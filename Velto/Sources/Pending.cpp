@@ -3,9 +3,7 @@
 #include "Pending.h"
 
 #include "BatteryLogLines.h"
-#include "GpuProcessorRows.h"
 #include "LiveWindows.h"
-#include "LogicBoardLines.h"
 
 // ---- Diagnostic tests.
 void GetPowerHistory() {}
@@ -14,10 +12,6 @@ void GetPowerHistory() {}
 // The battery window has no rows yet; its builder writes the battery's data
 // set to the log.
 void AddBattery_HWConfig(ModulePictureRecord *, i32) { WriteBatteryDataToLog(0); }
-// Windows whose rows are not built yet stay empty.
-void AddGPU_HWConfig(ModulePictureRecord *, i32, i32) {}
-void AddProcessorHWConfig(ModulePictureRecord *, i32, i32) {}
-void OutputLogicBoardHeader() {}
 void ShowNoWarrantyDialog(i32) {}
 void UpdateFanSettings() {}
 void UpdateBatteryValues() {}

@@ -1219,6 +1219,9 @@ constexpr const char *kDisplayWidthList[] = {kBoardKova11_1, kBoardKova12_1, kBo
 constexpr const char *kFanColumnList[] = {kBoardServer};
 // The two forced-layout portables with the large hardware panel.
 constexpr const char *kLargePanelList[] = {kBoardFolvaneR9_1, kBoardFolvaneRix8_1};
+// The all-in-ones of the later generations, whose graphics carry GDDR5 memory.
+constexpr const char *kGddr5List[] = {boards::kBoardKova12_1, boards::kBoardKova13_1,
+                                      boards::kBoardKova14_2};
 }  // namespace detail_windows
 
 namespace sensor_window {
@@ -1243,6 +1246,7 @@ constexpr const char *kNegativeSensorList[] = {boards::kBoardKova9_1, boards::kB
 const BoardList kDisplayWidthBoards = capability::SizedBoards<6>(detail_windows::kDisplayWidthList);
 const BoardList kFanColumnBoards = capability::SizedBoards<1>(detail_windows::kFanColumnList);
 const BoardList kLargePanelBoards = capability::SizedBoards<2>(detail_windows::kLargePanelList);
+const BoardList kGddr5Boards = capability::SizedBoards<3>(detail_windows::kGddr5List);
 
 const BoardList kSensorColumnGapBoards = capability::SizedBoards<1>(sensor_window::kColumnGapList);
 const BoardList kSensorRightColumnBoards =

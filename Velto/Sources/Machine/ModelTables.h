@@ -339,6 +339,8 @@ extern const BoardList kDisplayWidthBoards;
 extern const BoardList kFanColumnBoards;
 // The forced-layout boards whose hardware panel is the large one.
 extern const BoardList kLargePanelBoards;
+// Boards whose graphics memory is GDDR5: the GPU window names it in its head.
+extern const BoardList kGddr5Boards;
 
 // ---- The sensor window
 

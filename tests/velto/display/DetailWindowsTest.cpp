@@ -444,6 +444,24 @@ TEST_F(DetailWindowsTest, AWindowTheHostRefusesTwiceGetsNoControlsButItsRowsLine
   const Lines sdLines = {"DATA\tSD Board\t0\tMLB\tModel\tUnit_String\tSDXC Reader",
                          "DATA\tSD Board\t0\tMLB\tFirmware Version\tUnit_String\t1.0",
                          "DATA\tSD Board\t0\tMLB\tSerial Number\tUnit_String\t000000009833"};
+  // The logic board's own lines come first; this machine has read nothing.
+  // clang-format off
+  const Lines boardLines = {
+      "DATA\tLogic Board\t\tMLB\tSystem Volume\tUnit_String\tMuted\tUnit_Int\t0",
+      "DATA\tLogic Board\t\tMLB\tThunderbolt\tUnit_Int\t0",
+      "DATA\tLogic Board\t\tMLB\tServer Bit\tUnit_Int\t0",
+      "DATA\tLogic Board\t\tMLB\tSheltra Name\tUnit_String\t\tUnit_String\t\tUnit_String\tVek-94C1A0E37B25D6F8\tUnit_Int\t0\tUnit_Int\t0",
+      "DATA\tLogic Board\t\tMLB\tMLB Config\tUnit_String\t\tUnit_String\t\tUnit_String\t1280x800",
+      "DATA\tLogic Board\t\tMLB\tSystem Serial Number\tUnit_String",
+      "DATA\tLogic Board\t\tMLB\tBoot ROM Version\tUnit_String\t\tUnit_String",
+      "DATA\tLogic Board\t\tMLB\tHCU Version\tUnit_String",
+      "DATA\tLogic Board\t\tMLB\tDorvane Model\tUnit_String\tFolvaneRix9,1",
+      "DATA\tLogic Board\t\tMLB\tDorvane Board-ID\tUnit_String\tVek-94C1A0E37B25D6F8\tUnit_String",
+      "DATA\tLogic Board\t\tMLB\tProcessor Vendor\tUnit_String",
+      "DATA\tLogic Board\t\tMLB\tProcessor Model\tUnit_String\tIntel Core\tUnit_Int\t0\tUnit_Int\t0\tUnit_Int\t0\tUnit_String\t\tUnit_String\tn/a\tUnit_Int\t0\tUnit_Int\t0",
+      "DATA\tLogic Board\t\tMLB\tSpeed\tUnit_GHz\t0.0\tUnit_MHz\t0\tUnit_MHz+\t0",
+      "DATA\tLogic Board\t\tchipSet\tn/a"};
+  // clang-format on
   struct Case {
     const char *name;
     int refusals;
@@ -470,7 +488,8 @@ TEST_F(DetailWindowsTest, AWindowTheHostRefusesTwiceGetsNoControlsButItsRowsLine
     EXPECT_EQ(r->verdictLabel != 0, c.window);
     EXPECT_EQ(r->closeButton != 0, c.window);
     EXPECT_EQ(r->contentArea, r->detailWindow);
-    EXPECT_EQ(testing_support::UnpaddedDataLines(kLogName), sdLines);
+    EXPECT_EQ(testing_support::UnpaddedDataLines(kLogName),
+              testing_support::With(boardLines, sdLines));
     // The record keeps its rectangle for the selection code.
     EXPECT_EQ(
         (Rect{r->detailWindowX, r->detailWindowY, r->detailWindowWidth, r->detailWindowHeight}),
@@ -782,6 +801,31 @@ std::vector<Made> LogicBoardRows(i32 y, const char *config, const char *serial) 
           Stat(320, y + 175, 200, 20, "2.3f36")};
 }
 
+// The logic board's DATA lines of the FillLogicBoard machine.
+Lines FilledBoardLines(const std::string &model, const std::string &board,
+                       const std::string &config, const std::string &serial) {
+  const std::string head = "DATA\tLogic Board\t\tMLB\t";
+  return {
+      head + "System Volume\tUnit_String\tMuted\tUnit_Int\t0",
+      head + "Thunderbolt\tUnit_Int\t0",
+      head + "Server Bit\tUnit_Int\t0",
+      head + "Sheltra Name\tUnit_String\t\tUnit_String\t" + config + "\tUnit_String\t" + board +
+          "\tUnit_Int\t0\tUnit_Int\t2100",
+      head + "MLB Config\tUnit_String\t" + config +
+          "\tUnit_String\tC02LB0123DE12\tUnit_String\t1280x800",
+      head + "System Serial Number\tUnit_String" + (serial.empty() ? "" : "\t" + serial),
+      head + "Boot ROM Version\tUnit_String\t\tUnit_String\tFR91.0154.B08",
+      head + "HCU Version\tUnit_String\t2.3f36",
+      head + "Dorvane Model\tUnit_String\t" + model,
+      head + "Dorvane Board-ID\tUnit_String\t" + board + "\tUnit_String",
+      head + "Processor Vendor\tUnit_String\tGenuineIntel",
+      head +
+          "Processor Model\tUnit_String\tVek Core 7\tUnit_Int\t0\tUnit_Int\t0\tUnit_Int\t0\tUnit_"
+          "String\t\tUnit_String\tn/a\tUnit_Int\t0\tUnit_Int\t0",
+      head + "Speed\tUnit_GHz\t2.1\tUnit_MHz\t0\tUnit_MHz+\t2100",
+      "DATA\tLogic Board\t\tchipSet\tn/a"};
+}
+
 std::vector<Made> With(std::vector<Made> rows, const std::vector<Made> &more) {
   rows.insert(rows.end(), more.begin(), more.end());
   return rows;
@@ -811,20 +855,24 @@ TEST_F(DetailWindowsTest, TheLogicBoardRowsShowTheBoardAndItsReaderOnTheBoard) {
   } const cases[] = {
       // clang-format off
       {"a board without reader", kDesktopModel, kOtherBoard, [] {},
-       LogicBoardRows(122, "DE12", "VK0123456789"), {}},
+       LogicBoardRows(122, "DE12", "VK0123456789"),
+       FilledBoardLines(kDesktopModel, kOtherBoard, "DE12", "VK0123456789")},
       {"unread configuration code and serial number show n/a", kDesktopModel, kOtherBoard,
        [] { Set(g->logicBoardConfigCode, "?"); Set(g->systemSerialNumber, ""); },
-       LogicBoardRows(122, "n/a", "n/a"), {}},
+       LogicBoardRows(122, "n/a", "n/a"), FilledBoardLines(kDesktopModel, kOtherBoard, "", "")},
       {"the reader on the logic board: its rows follow, its lines say MLB", kPortableModel,
        kLargePanelBoard, [] { FillReader("SDXC Reader", "1.02", "000000009833"); },
        With(LogicBoardRows(122, "DE12", "VK0123456789"),
             SdRows(322, "SDXC Reader", "1.02", "000000009833")),
-       mlbLines},
+       testing_support::With(
+           FilledBoardLines(kPortableModel, kLargePanelBoard, "DE12", "VK0123456789"), mlbLines)},
       {"a reader on its own card: no SD rows here", "Folvane5,1", kCardReaderBoard,
        [] { FillReader("SDXC Reader", "1.02", "000000009833"); },
-       LogicBoardRows(122, "DE12", "VK0123456789"), {}},
+       LogicBoardRows(122, "DE12", "VK0123456789"),
+       FilledBoardLines("Folvane5,1", kCardReaderBoard, "DE12", "VK0123456789")},
       {"a reader not found on a board that has one: no SD rows", kPortableModel,
-       kLargePanelBoard, [] {}, LogicBoardRows(122, "DE12", "VK0123456789"), {}},
+       kLargePanelBoard, [] {}, LogicBoardRows(122, "DE12", "VK0123456789"),
+       FilledBoardLines(kPortableModel, kLargePanelBoard, "DE12", "VK0123456789")},
       // clang-format on
   };
   for (const auto &c : cases) {
