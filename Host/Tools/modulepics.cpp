@@ -6,7 +6,8 @@
 // the hardware and firmware panels LargeHWSpec2, LargeHWSpec3 and
 // FirmwareSpec, and the warning icons warning and warningGrey; the software
 // panels SWOnePartitionNoBrumble, SWMultiPartition and SWOnePartitionReelixHD,
-// the error icons error and errorGrey and the mark NotFoundCorsten.
+// the error icons error and errorGrey, the mark NotFoundCorsten and the
+// capacity plot's marker black.
 // A module picture is a tile in its verdict colour with a pattern of its own
 // and the stem written along the bottom; a pressed button is drawn sunk in.
 // A panel is a light framed box with its title and the labels of its lines,
@@ -284,6 +285,21 @@ emu::Picture DrawNotFound(emu::TextFaces &faces) {
   return p;
 }
 
+// The capacity plot's marker, black.bmp: a black ring around a black dot on
+// white, 18 x 18, plain to see on every region colour.
+emu::Picture DrawMarker() {
+  constexpr int kSize = 18;
+  emu::Picture p(kSize, kSize, 0xFFFFFF);
+  // Squared distances from the centre (8.5, 8.5), in quarter pixels.
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int dx = 2 * x - 17, dy = 2 * y - 17;
+      const int d = dx * dx + dy * dy;
+      if (d <= 4 * 3 * 3 || (d >= 4 * 6 * 6 && d <= 4 * 8 * 8)) p.at(x, y) = 0x000000;
+    }
+  return p;
+}
+
 bool Write(const fs::path &file, const emu::Picture &picture) {
   if (emu::WriteBmp(file, picture)) return true;
   std::fprintf(stderr, "modulepics: cannot write %s\n", file.c_str());
@@ -345,5 +361,6 @@ int main(int argc, char **argv) {
       !Write(out / "errorGrey.bmp", DrawError(kErrorGrey)) ||
       !Write(out / "NotFoundCorsten.bmp", DrawNotFound(*faces)))
     return 1;
+  if (!Write(out / "black.bmp", DrawMarker())) return 1;
   return 0;
 }
