@@ -1,25 +1,19 @@
 // The battery window's no-battery switch, shared by the battery and sensor
-// refreshes. Only the transitions change pictures and texts: the state shown
-// is kept in batteryMissingShown, so a battery that stays away switches once.
+// refreshes. Only the transitions change pictures, texts and the plot's
+// colours: the state shown is kept in batteryMissingShown, so a battery that
+// stays away switches once.
 #include "BatteryWindow.h"
 
 #include "BatteryValues.h"
+#include "Colours.h"
+#include "PointPlot.h"
 
 namespace {
 
 constexpr char kNoBatteryText[] = "Update: No battery detected.";
-
-void Show(Control control) {
-  if (control) gCoreFunction->ShowControl(control);
-}
-
-void Hide(Control control) {
-  if (control) gCoreFunction->HideControl(control);
-}
-
-void SetText(Control control, const char *text) {
-  if (control) gCoreFunction->SetControlText(control, text);
-}
+// A y of -1 hides every marker of the plot.
+constexpr u32 kHiddenPoint = 0xFFFFFFFF;
+constexpr i32 kWholePercent = 100;  // hundredths of a percent in one percent
 
 // The battery picture of the main screen becomes picture; a picture the host
 // never made leaves the one there.
@@ -29,9 +23,33 @@ void UseBatteryPicture(Control picture) {
 
 }  // namespace
 
-// Switches the battery pictures and the status line to the no-battery state
-// when the battery went away while its result was good, and back when it
-// returns.
+void ShowIfMade(Control control) {
+  if (control) gCoreFunction->ShowControl(control);
+}
+
+void HideIfMade(Control control) {
+  if (control) gCoreFunction->HideControl(control);
+}
+
+void SetTextIfMade(Control control, const char *text) {
+  if (control) gCoreFunction->SetControlText(control, text);
+}
+
+u8 BatteryChargeLocked() { return IsChargingDisabled() != 0; }
+
+// The cycle count against the capacity in whole percent; an unknown cycle
+// count or capacity is not plotted: the markers are hidden.
+void PlaceBatteryPoint() {
+  if (!g->batteryPlot) return;
+  const i32 cycles = GetCycleCount();
+  const i32 capacity = GetFCCPercentage();
+  const u32 y = cycles < 0 || capacity < 0 ? kHiddenPoint : u32(capacity / kWholePercent);
+  SetPlotPointValues(g->batteryPlot, &cRGB_GreenBriteColor, u32(cycles), y);
+}
+
+// Switches the battery pictures, the status line and the plot to the
+// no-battery state when the battery went away while its result was good,
+// and back when it returns; a charge-locked battery comes back red.
 //
 // Returns -1 when the battery went, 1 when it came back, 0 when nothing
 // changed.
@@ -39,26 +57,33 @@ i32 SwitchNoBatteryState() {
   const u8 exists = BatteryExists();
   if (g->batteryMissingShown == 0 && g->batteryResultCode == 0 && !exists) {
     UseBatteryPicture(g->batteryRedPicture);
-    Show(g->batteryWindowRedPicture);
-    Show(g->batteryRedPicture);
-    Hide(g->batteryYellowPicture);
-    Hide(g->batteryGreenPicture);
-    Hide(g->batteryWindowYellowPicture);
-    Hide(g->batteryWindowGreenPicture);
-    SetText(g->batteryStatusLine, kNoBatteryText);
+    ShowIfMade(g->batteryWindowRedPicture);
+    ShowIfMade(g->batteryRedPicture);
+    HideIfMade(g->batteryYellowPicture);
+    HideIfMade(g->batteryGreenPicture);
+    HideIfMade(g->batteryWindowYellowPicture);
+    HideIfMade(g->batteryWindowGreenPicture);
+    SetTextIfMade(g->batteryStatusLine, kNoBatteryText);
+    if (g->batteryPlot) SetAllRegionsToColor(g->batteryPlot, &cRGB_RedColor);
     g->batteryMissingShown = 1;
     return -1;
   }
   if (g->batteryMissingShown == 1 && exists) {
-    UseBatteryPicture(g->batteryGreenPicture);
-    Hide(g->batteryYellowPicture);
-    Hide(g->batteryRedPicture);
-    Hide(g->batteryWindowRedPicture);
-    Show(g->batteryGreenPicture);
-    Show(g->batteryWindowGreenPicture);
-    Hide(g->batteryWindowYellowPicture);
-    SetText(g->batteryStatusLine, "");
     g->batteryMissingShown = 0;
+    SetTextIfMade(g->batteryStatusLine, "");
+    // A charge-locked battery is shown red, with a red plot and no point.
+    if (BatteryChargeLocked()) return 1;
+    UseBatteryPicture(g->batteryGreenPicture);
+    HideIfMade(g->batteryYellowPicture);
+    HideIfMade(g->batteryRedPicture);
+    HideIfMade(g->batteryWindowRedPicture);
+    ShowIfMade(g->batteryGreenPicture);
+    ShowIfMade(g->batteryWindowGreenPicture);
+    HideIfMade(g->batteryWindowYellowPicture);
+    if (g->batteryPlot) {
+      ResetAllRegions(g->batteryPlot);
+      PlaceBatteryPoint();
+    }
     return 1;
   }
   return 0;

@@ -177,7 +177,18 @@ class BatteryDriverTest : public ::testing::Test {
 
 TEST_F(BatteryDriverTest, EachMachineGivesItsPicturesTextsAndLines) {
   const Picture greenAdapter = {"adapter_100green", kAdapterDetected, ""};
-  const Picture yellowAdapter = {"adapter_100yellow", "", ""};
+  // The adapter window's texts of each condition.
+  const Picture noAdapter = {"adapter_100yellow", "",
+                             "Adapter not detected.  If an adapter is connected, run the Ampwick."};
+  const Picture lowWattAdapter = {
+      "adapter_100yellow", "Adapter check found an issue; please run the 'Ampwick' to verify.",
+      "Underpowered adapter detected.  If a correctly powered adapter is connected, run the "
+      "Ampwick."};
+  const Picture latchetAdapter = {"adapter_100yellow",
+                                  "Latchet adapter detected; Latchet 2 adapter required.", ""};
+  const Picture weakLatchetAdapter = {
+      "adapter_100yellow", "Underpowered Latchet adapter detected; Latchet 2 adapter required.",
+      ""};
   // clang-format off
   const struct {
     const char *name;
@@ -193,12 +204,13 @@ TEST_F(BatteryDriverTest, EachMachineGivesItsPicturesTextsAndLines) {
        {{"battery_100red", kLocked, ""}, greenAdapter, {}, kAdapterPasses, {"Battery 10"}}},
       {"no battery: code 1, red",
        {.battery = {{"reserve", "100"}}},
-       {{"battery_100red", kFailed, ""}, greenAdapter, {},
+       {{"battery_100red", kFailed, "No Battery Found"}, greenAdapter, {},
         Join({{"start ATN1", "Failed Battery Test 01 | [1] No Battery Found"}, kAdapterPasses}),
         {"Battery 10"}}},
       {"code 5, consumed: yellow and passed, no test 101, no quick charge",
        {.board = kQMaxBoard, .battery = {{"max-capacity", "5000"}, {"#charge-cycles", "1100"}}},
-       {{"battery_100yellow", kPassed, ""}, greenAdapter, {},
+       {{"battery_100yellow", kPassed,
+         "Consumed battery OK, but may hold less charge than desired."}, greenAdapter, {},
         Join({{"start ATN1", "start TTN5", "Passed RA Table Test 0", "start TTN102",
                "Passed Qmax Battery Test 0",
                "Passed Battery Test 05 | Consumed | [5] Consumed battery OK, but may hold less "
@@ -206,13 +218,13 @@ TEST_F(BatteryDriverTest, EachMachineGivesItsPicturesTextsAndLines) {
         {"Battery 5", "Battery 102", "Battery 10"}}},
       {"code 10, consumed: yellow and failed",
        {.battery = {{"max-capacity", "9900"}, {"#charge-cycles", "1100"}}},
-       {{"battery_100yellow", kFailed, ""}, greenAdapter, {},
+       {{"battery_100yellow", kFailed, "Consumed battery failed."}, greenAdapter, {},
         Join({{"start ATN1", "Failed Battery Test 10 | [10] Consumed battery failed."},
               kAdapterPasses}),
         {"Battery 10"}}},
       {"a failing verdict: red, no test 101, no quick charge",
        {.board = kQMaxBoard, .battery = {{"error-condition", "TRUE"}}},
-       {{"battery_100red", kFailed, ""}, greenAdapter, {},
+       {{"battery_100red", kFailed, "Battery failed."}, greenAdapter, {},
         Join({{"start ATN1", "Failed Battery Test 17 | [17] Battery failed."}, kAdapterPasses}),
         {"Battery 10"}}},
       {"test 101 fails on an ordinary board: red, System Detect, no quick charge",
@@ -249,7 +261,7 @@ TEST_F(BatteryDriverTest, EachMachineGivesItsPicturesTextsAndLines) {
         {"Battery 5", "Battery 10"}}},
       {"no adapter: quick charge 2, yellow, then f:01",
        {.adapter = {{"is-charger-connected", "FALSE"}}},
-       {{"battery_100yellow", kMissingAdapter, ""}, yellowAdapter, {},
+       {{"battery_100yellow", kMissingAdapter, ""}, noAdapter, {},
         Join({kVerdictPasses,
               {"start ATN2", "Warning Quick Charge Test 02 | No adapter connected",
                "start FTN1", "Warning Adapter Check 01 | No Adapter Detected"}}),
@@ -258,7 +270,7 @@ TEST_F(BatteryDriverTest, EachMachineGivesItsPicturesTextsAndLines) {
        {.adapter = {{"ac-adapter-watt", "45"}}},
        {{"battery_100yellow", kIncomplete,
          "Quick Charge Test did not run: Incorrect adapter attached: 45W detected, 85W expected"},
-        yellowAdapter, {},
+        lowWattAdapter, {},
         Join({kVerdictPasses,
               {"start ATN2",
                "Warning Quick Charge Test 04 | Incorrect adapter attached: 45W detected, 85W "
@@ -274,7 +286,7 @@ TEST_F(BatteryDriverTest, EachMachineGivesItsPicturesTextsAndLines) {
         {"Battery 5", "Battery 10"}}},
       {"the first-generation connector at the right wattage: f:03",
        {.board = kPortableBoard, .adapter = {{"ac-adapter-rev", "0x0"}}},
-       {{"battery_100green", kPassed, ""}, yellowAdapter, {},
+       {{"battery_100green", kPassed, ""}, latchetAdapter, {},
         Join({kVerdictPasses, kQuickChargePasses,
               {"start FTN1",
                "Warning Adapter Check 03 | Latchet adapter detected; Latchet 2 adapter "
@@ -284,7 +296,7 @@ TEST_F(BatteryDriverTest, EachMachineGivesItsPicturesTextsAndLines) {
        {.board = kPortableBoard, .adapter = {{"ac-adapter-rev", "0x0"}, {"ac-adapter-watt", "60"}}},
        {{"battery_100yellow", kIncomplete,
          "Quick Charge Test did not run: Incorrect adapter attached: 60W detected, 85W expected"},
-        yellowAdapter, {},
+        weakLatchetAdapter, {},
         Join({kVerdictPasses,
               {"start ATN2",
                "Warning Quick Charge Test 03 | Incorrect adapter attached: 60W detected, 85W "

@@ -110,8 +110,18 @@ class ConfigurationRowsTest : public ::testing::Test {
     Json fixture = testing_support::MinimalMachineFixture();
     fixture["model"] = model;
     fixture["boardId"] = board;
+    // Adapters whose charger state reads "FALSE", does not read, and "TRUE".
     fixture["devices"] =
-        Json::array({{{"class", "Motor"}, {"id", "fan"}, {"properties", {{"speed", "1500"}}}}});
+        Json::array({{{"class", "Motor"}, {"id", "fan"}, {"properties", {{"speed", "1500"}}}},
+                     {{"class", "ACAdapterPort"},
+                      {"id", "adapter off"},
+                      {"properties", {{"is-charger-connected", "FALSE"}}}},
+                     {{"class", "ACAdapterPort"},
+                      {"id", "adapter unread"},
+                      {"properties", {{"is-charger-connected", {{"status", "0x8000000E"}}}}}},
+                     {{"class", "ACAdapterPort"},
+                      {"id", "adapter on"},
+                      {"properties", {{"is-charger-connected", "TRUE"}}}}});
     DropState();
     testing_support::BootFreshState(fixture);
     testing_support::SetMachineIds(model, board);
@@ -340,10 +350,10 @@ TEST_F(FanRowsTest, OnlyIndexes0To19KeepALiveSpeedSlot) {
 
 class AdapterRowsTest : public ConfigurationRowsTest {};
 
-void SetChargerConnected(u8 valid, const char *value) {
-  PropertyEntry &entry = g->adapterProperties[kAdapterChargerConnected];
-  entry.valid = valid;
-  Set(entry.value, value);
+// The adapter the window reads: one of the machine's three.
+void UseAdapter(const char *id) {
+  InitializeBatteryData();
+  g->adapterNode = testing_support::DeviceWithId(id);
 }
 
 TEST_F(AdapterRowsTest, TheThreeLinesEndWithTheConnectionState) {
@@ -358,17 +368,17 @@ TEST_F(AdapterRowsTest, TheThreeLinesEndWithTheConnectionState) {
   // without an adapter nothing is read.
   const BuilderCase cases[] = {
       {"no adapter", kPortableModel, boards::kBoardFolvaneR9_1,
-       [] { SetChargerConnected(1, "FALSE"); }, rows,
+       [] { UseAdapter("adapter off"); }, rows,
        {"DATA\tAdapter\t\t\tWattage\tUnit_W\tn/a\tUnit_W\t0",
         "DATA\tAdapter\t\t\tSerial Number\tUnit_String\tn/a\tUnit_String\t0",
         "DATA\tAdapter\t\t\tRevision\tUnit_String\tn/a\tUnit_String\t0"}},
       {"a connection state that is not valid", kPortableModel, boards::kBoardFolvaneR9_1,
-       [] { SetChargerConnected(0, ""); }, rows,
+       [] { UseAdapter("adapter unread"); }, rows,
        {"DATA\tAdapter\t\t\tWattage\tUnit_W\tNot Available\tUnit_W\t-1",
         "DATA\tAdapter\t\t\tSerial Number\tUnit_String\tNot Available\tUnit_String\t-1",
         "DATA\tAdapter\t\t\tRevision\tUnit_String\tn/a\tUnit_String\t-1"}},
       {"a connected adapter", kPortableModel, boards::kBoardFolvaneR9_1,
-       [] { SetChargerConnected(1, "TRUE"); }, rows,
+       [] { UseAdapter("adapter on"); }, rows,
        {"DATA\tAdapter\t\t\tWattage\tUnit_W\tNot Available\tUnit_W\t1",
         "DATA\tAdapter\t\t\tSerial Number\tUnit_String\tNot Available\tUnit_String\t1",
         "DATA\tAdapter\t\t\tRevision\tUnit_String\tn/a\tUnit_String\t1"}},

@@ -258,8 +258,11 @@ TEST_F(DetailWindowsTest, EachPictureSizesItsWindowAndPlacesItsSeparatorAndButto
 TEST_F(DetailWindowsTest, TheBatteryWindowHasItsStatusLineUnderTheVerdictLines) {
   const ModulePictureRecord *r = Build(ePict_Battery, 0);
   const std::vector<Made> texts = MadeIn(r->detailWindow, "STAT");
-  ASSERT_EQ(texts.size(), 3u);
+  // The verdict lines, the status line, then twelve rows of label and value;
+  // without a battery they start at the left.
+  ASSERT_EQ(texts.size(), 27u);
   EXPECT_EQ(texts[2], Stat(16, 70, 811, 40, ""));
+  EXPECT_EQ(texts[3], Stat(16, 135, 200, 20, "Battery Serial Number:"));
   EXPECT_EQ(shell_test::View(g->batteryStatusLine).y, 110 + 70);
 }
 

@@ -213,6 +213,9 @@ class ModulePictureTest : public shell_test::ShellTest {
     g->iconRowGap = 30;
     g->iconAreaWidth = 1000;
     g->iconColumns = 4;
+    // The machine has no battery: the battery verdict it gets, so that the
+    // battery window's first refresh keeps the colour a test loads.
+    g->batteryResultCode = 1;
   }
 
   void UseIcons(i32 width) {
