@@ -118,12 +118,12 @@ const std::vector<std::string> kWorkstationLines = {
     "PROFILE\tGPU\t1\tPCI 2\tMODEL\tUnit_String\t\tUnit_String",
     "PROFILE\tOPTICALDRIVE\t0\tBay 3\tVENDOR\tUnit_String\tVek",
     "PROFILE\tHARDDRIVE\t0\tSAS Bay 1\tVENDOR\tUnit_String\tn/a",
-    "PROFILE\tHARDDRIVE\t0\tSAS Bay 1\tSIZE\tUnit_String\t600 GB",
+    "PROFILE\tHARDDRIVE\t0\tSAS Bay 1\tSIZE\tUnit_String\t600",
     "PROFILE\tHARDDRIVE\t0\tSAS Bay 1\tMODEL\tUnit_String\tVek SAS HD600S",
     "PROFILE\tHARDDRIVE\t0\tSAS Bay 1\tSPEED\tUnit_String\tSAS 6 Gb/s",
     "PROFILE\tHARDDRIVE\t0\tSAS Bay 1\tVERSION\tUnit_String\tS0B1",
     "PROFILE\tHARDDRIVE\t1\tSAS Bay 2\tVENDOR\tUnit_String\tVek",
-    "PROFILE\tHARDDRIVE\t1\tSAS Bay 2\tSIZE\tUnit_String\t600 GB",
+    "PROFILE\tHARDDRIVE\t1\tSAS Bay 2\tSIZE\tUnit_String\t600",
     "PROFILE\tHARDDRIVE\t1\tSAS Bay 2\tMODEL\tUnit_String\tVek R&D <rev 2>",
     "PROFILE\tHARDDRIVE\t1\tSAS Bay 2\tSPEED\tUnit_String\tSAS 6 Gb/s",
     "PROFILE\tHARDDRIVE\t1\tSAS Bay 2\tVERSION\tUnit_String\tS0B1",
@@ -169,8 +169,8 @@ TEST(DiagnosticsProfileRun, AGatewayLaunchReceivesTheProfileOnceAndItsLinesInThe
     "GPU": [{"MODEL": "ATI Radeon HD 5870"}, {"MODEL": ""}],
     "OPTICAL_DRIVE": [{"VENDOR": "Vek"}],
     "HARD_DRIVE": [
-      {"VENDOR": "n/a", "SIZE": "600 GB", "MODEL": "Vek SAS HD600S", "SPEED": "SAS 6 Gb/s"},
-      {"VENDOR": "Vek", "SIZE": "600 GB", "MODEL": "Vek R&D <rev 2>", "SPEED": "SAS 6 Gb/s"}
+      {"VENDOR": "n/a", "SIZE": "600", "MODEL": "Vek SAS HD600S", "SPEED": "SAS 6 Gb/s"},
+      {"VENDOR": "Vek", "SIZE": "600", "MODEL": "Vek R&D <rev 2>", "SPEED": "SAS 6 Gb/s"}
     ],
     "TOTAL_MEM": "28672",
     "MEMORY": [
@@ -241,11 +241,11 @@ TEST(DiagnosticsProfileRun, TheVolumesMachinesProfileListsEveryAcceptedVolume) {
     "GPU": [{"MODEL": "NVIDIA GeForce GTX 680MX"}],
     "OPTICAL_DRIVE": [{"VENDOR": "Vek"}],
     "HARD_DRIVE": [
-      {"VENDOR": "Vek", "SIZE": "1 TB", "MODEL": "Vek HDD HD1000C", "SPEED": "SATA 6 Gb/s"},
-      {"VENDOR": "Vek", "SIZE": "2 TB", "MODEL": "Vek HDD HD2000D", "SPEED": "SATA 6 Gb/s"}
+      {"VENDOR": "Vek", "SIZE": "1000", "MODEL": "Vek HDD HD1000C", "SPEED": "SATA 6 Gb/s"},
+      {"VENDOR": "Vek", "SIZE": "2000", "MODEL": "Vek HDD HD2000D", "SPEED": "SATA 6 Gb/s"}
     ],
     "TOTAL_MEM": "16384",
-    "MEMORY": [{"SIZE": "4096"}, {"SIZE": "4096"}, {"SIZE": "4096"}, {"SIZE": "4096"}],
+    "MEMORY": [{"SIZE": "4096"}, {"SIZE": "4096"}, {"SIZE": "4096"}, {"SIZE": "8192"}],
     "SOFTWARE": [
       {"BRUMBLE": "08", "VEKOS": "10.6.2", "VEKOS BUILD": "10C540", "IS SERVER": "NO",
        "SNAPRA": "7.1.5", "REELIX": "7.0.4", "REELIXHD": "5.0.1", "TUNEVAT": "10.6.3",

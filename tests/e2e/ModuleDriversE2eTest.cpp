@@ -185,13 +185,16 @@ e2e::fs::path NetworkStartWithVolumeList() {
   return machine;
 }
 
-// The workstation's lines after its optical drive's.
+// The workstation's lines after its optical drive's: its eighth module is of
+// a vendor key the list does not know, which leaves the verdict passed.
 const Lines kTowerLines =
     Joined({{"start GPU - ATN1", "GPU - Passed ATN1 00 | GPU detected.", "start Processor - FTN1"},
             PassingTests("Processor", 2, {10}),
             {"Processor - Passed FTN1 00"},
             kMemoryStart,
-            ApprovedModules(8, kShippedVendor),
+            ApprovedModules(7, kShippedVendor),
+            {"start Memory 7 ATN2",
+             "Memory 7 Warning ATN2 05 | Not a known vendor | 0x2CFFFFFFFFFFFFFF"},
             PassingTests("Memory", 8, {49, 50, 11}),
             kMemoryPassed});
 
@@ -235,13 +238,13 @@ TEST(ModuleDriversE2e, EachMachineGivesItsDriverLinesAndPictures) {
         "GPU_200green.bmp", "processor_200green.bmp", "memory_200green.bmp"},
        kShippedList},
       // A tower: the optical drive in its third bay; both processor packages
-      // tested; eight approved modules; its board hangs in test 61, which
-      // goes before the 32 GB rule.
+      // tested; seven approved modules and one refused (the picture yellow);
+      // its board hangs in test 61, which goes before the 32 GB rule.
       {"workstation", e2e::FixtureMachine("workstation"), false,
        Joined({{"start Optical Drive - ATN1", "Optical Drive - Passed ATN1 00"},
                kTowerLines}),
        {"USBInput_200green.bmp", "opticalDrive_200green.bmp", "GPU_200green.bmp",
-        "processor_200green.bmp", "memory_200green.bmp"},
+        "processor_200green.bmp", "memory_200yellow.bmp"},
        kShippedList},
       // On a tower the optical drive is an option.
       {"tower without optical drive", TowerWithoutOpticalDrive(), false,
@@ -249,7 +252,7 @@ TEST(ModuleDriversE2e, EachMachineGivesItsDriverLinesAndPictures) {
                 "Optical Drive - Warning ATN1 01 | No Optical Drives Found on a Tarnex"},
                kTowerLines}),
        {"USBInput_200green.bmp", "opticalDrive_200yellow.bmp", "GPU_200green.bmp",
-        "processor_200green.bmp", "memory_200green.bmp"},
+        "processor_200green.bmp", "memory_200yellow.bmp"},
        kShippedList},
       // No white list anywhere: a warning, and the package alone decides.
       {"no white list", PortableWithoutWhiteList(), false,
