@@ -197,7 +197,9 @@ void AddVendor(const ModulePictureRecord *record, const MemoryModuleRecord &modu
     AddRowText(record, noteX, y, 250, kRowHeight, module.vendorName);
     return;
   }
-  AddRowText(record, shift + kNoteX, y, 250, kRowHeight, "Not a valid vendor");
+  // In the Note column too: at the column's first place a long vendor text
+  // would run into it.
+  AddRowText(record, noteX, y, 250, kRowHeight, "Not a valid vendor");
   if (record && record->detailWindow)
     gCoreFunction->CreateControl(record->detailWindow, kControlPicture, 0, kWarningX, y,
                                  kWarningSize, kWarningSize, 0, kWarningPicture);

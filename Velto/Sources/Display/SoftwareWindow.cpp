@@ -71,6 +71,8 @@ constexpr i32 kRowHeight = 20;
 constexpr i32 kClockRowStep = 25;
 constexpr i32 kAudioRowStep = 40;
 constexpr i32 kCountRowStep = 45;
+// Room for the count after its 39-character label.
+constexpr i32 kVolumeCountWidth = 500;
 constexpr char kCompoundText[] = "Duplexa.  Only OS version information available from Velto.";
 constexpr i32 kCompoundTextWidth = 500;
 constexpr i32 kCompoundTextHeight = 200;
@@ -220,7 +222,7 @@ i32 AddSummaryRows(Control window) {
   char count[64];
   gCoreFunction->FormatString(count, sizeof count, "Number Of Vek Strata Bootable Volumes: %d",
                               i32(g->volumeCount));
-  AddText(window, kLabelX, y, 390, kRowHeight, count);
+  AddText(window, kLabelX, y, kVolumeCountWidth, kRowHeight, count);
   return y + kCountRowStep;
 }
 

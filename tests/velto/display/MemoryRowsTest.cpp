@@ -227,6 +227,14 @@ TEST_F(MemoryRowsTest, TheLongestVendorTextPlacesTheNoteColumn) {
   }
 }
 
+TEST_F(MemoryRowsTest, ARefusedVendorsNoteStandsInTheNoteColumnBesideALongVendorText) {
+  AddModule({.location = "DIMM0", .vendor = "0x2CFFFFFFFFFFFFFF", .vendorName = ""});
+  AddMemory_HWConfig(&record_, kFirstRow, 0, 0);
+  EXPECT_EQ(TextsAt(693, 172), Lines{"Note\n----------"});
+  EXPECT_EQ(TextsAt(693, 217), Lines{"Not a valid vendor"});
+  EXPECT_EQ(TextsAt(583, 217), Lines{});
+}
+
 TEST_F(MemoryRowsTest, OnlyTarNexModelsAndTheListedBoardShowAndLogEcc) {
   struct Case {
     const char *name;

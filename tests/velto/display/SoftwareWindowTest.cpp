@@ -308,7 +308,7 @@ std::vector<Made> SummaryRows(const char *clock, const char *audio, int volumes)
   return {
       Stat(16, 16, 300, 20, "UUT Time and Date Correct:"), Stat(330, 16, 200, 20, clock),
       Stat(16, 41, 200, 20, "System Volume:"), Stat(330, 41, 200, 20, audio),
-      Stat(16, 81, 390, 20, "Number Of Vek Strata Bootable Volumes: " + std::to_string(volumes))};
+      Stat(16, 81, 500, 20, "Number Of Vek Strata Bootable Volumes: " + std::to_string(volumes))};
 }
 
 TEST_F(SoftwareWindowTest, WithoutATableTheWindowHoldsItsThreeRowsAndTheCompoundText) {
