@@ -66,7 +66,7 @@ TEST(MachineFixtures, EveryShippedMachineBootsAndProbes) {
        {"portable", "portable-gateway", "netboot-prefs", "portable-unknown-board", "desktop",
         "desktop-netboot", "workstation", "no-override", "bof-error", "oversize", "volumes",
         "portable-stuck-light", "portable-lid-closed", "portable-fan-hcu-mismatch",
-        "portable-sensor-failure"}) {
+        "portable-sensor-failure", "portable-live-battery", "portable-live-fans"}) {
     SCOPED_TRACE(machine);
     Boot(machine);
     EXPECT_FALSE(Find("*").empty());

@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(FixtureMachines, PortableBoardMachinesTest,
                                            "no-override", "oversize", "portable-hcu-warning",
                                            "portable-consumed", "portable-charge-locked",
                                            "portable-qmax", "portable-negative-ra",
-                                           "portable-deep-test", "portable-no-battery"),
+                                           "portable-deep-test", "portable-no-battery",
+                                           "portable-live-battery", "portable-live-fans"),
                          [](const ::testing::TestParamInfo<const char *> &info) {
                            std::string name = info.param;
                            for (char &c : name)
