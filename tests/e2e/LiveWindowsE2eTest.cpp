@@ -195,21 +195,18 @@ Lines ExpectedPlot(int frameY, const PlotShown &p) {
   return lines;
 }
 
-// The run of the battery fixture, shared by the tests below.
+// A run of the battery fixture for each test, named after it: ctest runs
+// the tests side by side.
 class LiveBatteryE2e : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    run_ = new TeskRun(e2e::RunVelto(e2e::FixtureMachine("portable-live-battery"), "live-battery",
-                                     {"--until", "23"}));
+  void SetUp() override {
+    run_ = e2e::RunVelto(e2e::FixtureMachine("portable-live-battery"),
+                         std::string("live-battery-") +
+                             testing::UnitTest::GetInstance()->current_test_info()->name(),
+                         {"--until", "24"});
   }
-  static void TearDownTestSuite() {
-    delete run_;
-    run_ = nullptr;
-  }
-  static TeskRun *run_;
+  TeskRun run_;
 };
-
-TeskRun *LiveBatteryE2e::run_ = nullptr;
 
 // The first row, where the plot's frame stands too: a detail window's 82,
 // 25 more for the battery's status line and 28 for its separator.
@@ -283,14 +280,14 @@ const BatterySnapshot kBatterySnapshots[] = {
 // clang-format on
 
 TEST_F(LiveBatteryE2e, EachSnapshotShowsTheRowsPicturesAndPlotOfItsMoment) {
-  ASSERT_EQ(run_->exitCode, 0) << run_->output;
-  EXPECT_EQ(e2e::Events(*run_, "input.snapshot").size(), 7u);
-  EXPECT_EQ(e2e::Events(*run_, "gui.deadHandle").size(), 0u);
+  ASSERT_EQ(run_.exitCode, 0) << run_.output;
+  EXPECT_EQ(e2e::Events(run_, "input.snapshot").size(), 7u);
+  EXPECT_EQ(e2e::Events(run_, "gui.deadHandle").size(), 0u);
   for (const BatterySnapshot &s : kBatterySnapshots) {
     SCOPED_TRACE(s.name);
-    const Shown window = Window(Snapshot(*run_, s.name), kBatteryTitle);
+    const Shown window = Window(Snapshot(run_, s.name), kBatteryTitle);
     ASSERT_EQ(window.kind, "WIN_");
-    EXPECT_EQ(e2e::ScreenPictures(ScreenText(*run_, s.name), "(battery|adapter)"), s.pictures);
+    EXPECT_EQ(e2e::ScreenPictures(ScreenText(run_, s.name), "(battery|adapter)"), s.pictures);
     EXPECT_EQ(WindowRows(window), s.rows);
     EXPECT_EQ(PlotLines(window), ExpectedPlot(kFirstRowY, s.plot));
     // Every row stands right of the plot.
@@ -303,7 +300,7 @@ TEST_F(LiveBatteryE2e, EachSnapshotShowsTheRowsPicturesAndPlotOfItsMoment) {
 // The adapter window opened while the adapter is too weak, then refreshed
 // when the right one is back.
 TEST_F(LiveBatteryE2e, TheAdapterWindowShowsTheWeakAdapterThenTheRightOne) {
-  ASSERT_EQ(run_->exitCode, 0) << run_->output;
+  ASSERT_EQ(run_.exitCode, 0) << run_.output;
   struct Case {
     const char *name;
     Lines pictures;
@@ -326,10 +323,10 @@ TEST_F(LiveBatteryE2e, TheAdapterWindowShowsTheWeakAdapterThenTheRightOne) {
   // clang-format on
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const Shown screen = Snapshot(*run_, c.name);
+    const Shown screen = Snapshot(run_, c.name);
     ASSERT_EQ(Window(screen, kAdapterTitle).kind, "WIN_");
     EXPECT_EQ(Window(screen, kBatteryTitle).kind, "");
-    EXPECT_EQ(e2e::ScreenPictures(ScreenText(*run_, c.name), "(battery|adapter)"), c.pictures);
+    EXPECT_EQ(e2e::ScreenPictures(ScreenText(run_, c.name), "(battery|adapter)"), c.pictures);
     EXPECT_EQ(WindowRows(Window(screen, kAdapterTitle)), c.rows);
   }
 }
@@ -364,7 +361,7 @@ std::string Hex(uint32_t rgb) {
 }
 
 TEST_F(LiveBatteryE2e, ThePictureShowsTheRegionColoursTheMarkerAndTheLabels) {
-  ASSERT_EQ(run_->exitCode, 0) << run_->output;
+  ASSERT_EQ(run_.exitCode, 0) << run_.output;
   ASSERT_EQ(std::system("command -v tesseract >/dev/null"), 0)
       << "tesseract is missing: install the Debian packages tesseract-ocr and tesseract-ocr-eng";
   // The region centres in the panel, which starts 28 pixels into the frame.
@@ -373,10 +370,10 @@ TEST_F(LiveBatteryE2e, ThePictureShowsTheRegionColoursTheMarkerAndTheLabels) {
   constexpr int kPanelX = 28, kMarkerMiddle = 9;
   for (const BatterySnapshot &s : kBatterySnapshots) {
     SCOPED_TRACE(s.name);
-    const Shown frame = PlotFrame(Window(Snapshot(*run_, s.name), kBatteryTitle));
+    const Shown frame = PlotFrame(Window(Snapshot(run_, s.name), kBatteryTitle));
     ASSERT_EQ(frame.kind, "GRPB");
     emu::Picture screen;
-    ASSERT_TRUE(emu::ReadPng(run_->outDir / ("screen-" + std::string(s.name) + ".png"), &screen));
+    ASSERT_TRUE(emu::ReadPng(run_.outDir / ("screen-" + std::string(s.name) + ".png"), &screen));
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(Hex(screen.at(frame.x + kPanelX + centres[i][0], frame.y + centres[i][1])),
                 s.plot.backs[i])
