@@ -70,60 +70,10 @@ TeskRun RunWithScript(const std::string &base, const std::string &name,
   return e2e::RunVelto(machine, name, {"--until", "30"});
 }
 
-// One control line of screen.txt: indent, kind, absolute place, size, text
-// and the rest.
-const std::regex kControlLine(R"re(^( *)(\w{4}) (-?\d+),(-?\d+) (\d+x\d+) "(.*)"(.*)$)re");
-
-// The visible window titled title in a snapshot: first its place and size
-// ("WIN_ 290,170 700x460"), then its rows top to bottom, each the controls
-// inside it, at any depth, that stand at one y, left to right: its text in
-// quotes, a kind other than 'STAT' in front and a back colour behind
-// ("PICT \"...\"", "\"     \" back=FC0E0E"). Empty when the window is not
-// shown.
-Lines WindowRows(const std::string &screen, const std::string &title) {
-  struct Control {
-    int y;
-    int x;
-    std::string text;
-  };
-  std::vector<Control> controls;
-  Lines rows;
-  std::istringstream in(screen);
-  size_t windowIndent = std::string::npos;
-  for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    if (!std::regex_match(line, m, kControlLine)) continue;
-    const size_t indent = m[1].length();
-    if (windowIndent == std::string::npos) {
-      if (m[2] != "WIN_" || m[6] != title) continue;
-      windowIndent = indent;
-      rows.push_back("WIN_ " + m[3].str() + "," + m[4].str() + " " + m[5].str());
-      continue;
-    }
-    if (indent <= windowIndent) break;
-    std::string control = "\"" + m[6].str() + "\"";
-    if (m[2] != "STAT") control = m[2].str() + " " + control;
-    std::smatch back;
-    const std::string rest = m[7];
-    if (std::regex_search(rest, back, std::regex(R"( back=(\w{6}))")))
-      control += " back=" + back[1].str();
-    controls.push_back({std::stoi(m[4].str()), std::stoi(m[3].str()), control});
-  }
-  std::stable_sort(controls.begin(), controls.end(), [](const Control &a, const Control &b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-  });
-  for (size_t i = 0; i < controls.size(); ++i) {
-    if (i > 0 && controls[i].y == controls[i - 1].y)
-      rows.back() += " " + controls[i].text;
-    else
-      rows.push_back(controls[i].text);
-  }
-  return rows;
-}
-
 Lines Snapshot(const TeskRun &run, const Window &window) {
-  return WindowRows(e2e::FileText(run.outDir / (std::string("screen-") + window.snapshot + ".txt")),
-                    window.title);
+  return e2e::WindowRows(
+      e2e::FileText(run.outDir / (std::string("screen-") + window.snapshot + ".txt")),
+      window.title);
 }
 
 // The data log's DATA lines of the given components that are not starts, in

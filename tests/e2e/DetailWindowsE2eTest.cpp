@@ -6,7 +6,6 @@
 // its module's test results and before its module's aggregate verdict.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,46 +71,6 @@ TeskRun RunWithScript(const Case &c) {
   const e2e::fs::path machine =
       e2e::DeriveMachine(c.machine, name, [&](Json &fixture) { fixture["input"] = Script(c); });
   return e2e::RunVelto(machine, name, {"--until", "30"});
-}
-
-// One control line of screen.txt: indent, kind, absolute place, size, text
-// and the rest.
-const std::regex kControlLine(R"re(^( *)(\w{4}) (-?\d+),(-?\d+) (\d+x\d+) "(.*)"(.*)$)re");
-
-// The visible window titled title in a snapshot: first its place and size
-// ("WIN_ 290,170 700x460"), then its rows top to bottom, each the controls
-// inside it that stand at one y, left to right: its text in quotes, a kind
-// other than 'STAT' in front and a back colour behind ("PICT \"...\"",
-// "\"     \" back=FC0E0E"). Empty when the window is not shown.
-Lines WindowRows(const std::string &screen, const std::string &title) {
-  Lines rows;
-  std::istringstream in(screen);
-  size_t windowIndent = std::string::npos;
-  std::string rowY;
-  for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    if (!std::regex_match(line, m, kControlLine)) continue;
-    const size_t indent = m[1].length();
-    if (windowIndent == std::string::npos) {
-      if (m[2] != "WIN_" || m[6] != title) continue;
-      windowIndent = indent;
-      rows.push_back("WIN_ " + m[3].str() + "," + m[4].str() + " " + m[5].str());
-      continue;
-    }
-    if (indent <= windowIndent) break;
-    std::string control = "\"" + m[6].str() + "\"";
-    if (m[2] != "STAT") control = m[2].str() + " " + control;
-    std::smatch back;
-    const std::string rest = m[7];
-    if (std::regex_search(rest, back, std::regex(R"( back=(\w{6}))")))
-      control += " back=" + back[1].str();
-    if (rows.size() > 1 && m[4] == rowY)
-      rows.back() += " " + control;
-    else
-      rows.push_back(control);
-    rowY = m[4];
-  }
-  return rows;
 }
 
 std::string Snapshot(const TeskRun &run, const Window &window) {
@@ -180,7 +139,7 @@ const Case kCases[] = {
       R"("SD Board Firmware Version:" "3.00")",
       R"("SD Board Serial Number:" "000000000820")",
       // The frame's OK button, and the one made again after the drivers.
-      R"(BTTN "")", R"(BTTN "OK")", R"(BTTN "")", R"(BTTN "OK")"},
+      R"(BTTN "" BTTN "")", R"(BTTN "OK" BTTN "OK")"},
      {"WIN_ 340,259 600x282",
       R"(PICT "Velto.dmod\\Contents\\Resources\\fanMotor_100red.bmp")",
       R"("Fan (motor) testing failed.")",
@@ -276,7 +235,7 @@ const Case kCases[] = {
       R"("SD Board Model:" "Card Reader")",
       R"("SD Board Firmware Version:" "3.00")",
       R"("SD Board Serial Number:" "000000000821")",
-      R"(BTTN "")", R"(BTTN "OK")", R"(BTTN "")", R"(BTTN "OK")"},
+      R"(BTTN "" BTTN "")", R"(BTTN "OK" BTTN "OK")"},
      {"WIN_ 980,561 600x318",
       R"(PICT "Velto.dmod\\Contents\\Resources\\fanMotor_100green.bmp")",
       R"("Fan (motor) testing passed.")",
@@ -373,7 +332,7 @@ const Case kCases[] = {
       R"("System Serial Number:" "VK51C9A3D7F0")",
       // Without the SD rows the window is 330 high: the OK buttons (y 267)
       // stand above the last two rows.
-      R"(BTTN "")", R"(BTTN "OK")", R"(BTTN "")", R"(BTTN "OK")",
+      R"(BTTN "" BTTN "")", R"(BTTN "OK" BTTN "OK")",
       R"("Boot ROM Version:" "TN51.007F.B03")",
       R"("HCU Version:" "1.39f11")"},
      {"WIN_ 660,423 600x354",
@@ -459,13 +418,13 @@ TEST_P(DetailWindowsE2e, EachWindowShowsItsRowsAndLogsItsLinesInsideItsModule) {
   const TeskRun run = RunWithScript(c);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(e2e::Events(run, "input.snapshot").size(), 4u);
-  EXPECT_EQ(WindowRows(Snapshot(run, kLogicBoard), kLogicBoard.title), c.logicBoardRows);
-  EXPECT_EQ(WindowRows(Snapshot(run, kFans), kFans.title), c.fanRows);
-  EXPECT_EQ(WindowRows(Snapshot(run, kHardware), kHardware.title), c.hardwareRows);
-  EXPECT_EQ(WindowRows(Snapshot(run, kFirmware), kFirmware.title), c.firmwareRows);
+  EXPECT_EQ(e2e::WindowRows(Snapshot(run, kLogicBoard), kLogicBoard.title), c.logicBoardRows);
+  EXPECT_EQ(e2e::WindowRows(Snapshot(run, kFans), kFans.title), c.fanRows);
+  EXPECT_EQ(e2e::WindowRows(Snapshot(run, kHardware), kHardware.title), c.hardwareRows);
+  EXPECT_EQ(e2e::WindowRows(Snapshot(run, kFirmware), kFirmware.title), c.firmwareRows);
   // A click closes the window opened before it.
-  EXPECT_EQ(WindowRows(Snapshot(run, kFans), kLogicBoard.title), Lines{});
-  EXPECT_EQ(WindowRows(Snapshot(run, kFirmware), kHardware.title), Lines{});
+  EXPECT_EQ(e2e::WindowRows(Snapshot(run, kFans), kLogicBoard.title), Lines{});
+  EXPECT_EQ(e2e::WindowRows(Snapshot(run, kFirmware), kHardware.title), Lines{});
 
   const std::string log = e2e::DataLogText(run);
   EXPECT_EQ(ModuleLines(log, kLogicBoardPackages, kLogicBoardComponents), c.logicBoardLog);

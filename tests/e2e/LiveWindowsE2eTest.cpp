@@ -292,8 +292,11 @@ TEST_F(LiveBatteryE2e, EachSnapshotShowsTheRowsPicturesAndPlotOfItsMoment) {
     EXPECT_EQ(PlotLines(window), ExpectedPlot(kFirstRowY, s.plot));
     // Every row stands right of the plot.
     const Shown frame = PlotFrame(window);
-    for (const Shown &c : window.children)
-      if (c.kind == "STAT" && c.y >= frame.y) EXPECT_GE(c.x, frame.x + frame.width) << c.text;
+    for (const Shown &c : window.children) {
+      if (c.kind == "STAT" && c.y >= frame.y) {
+        EXPECT_GE(c.x, frame.x + frame.width) << c.text;
+      }
+    }
   }
 }
 

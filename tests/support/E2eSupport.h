@@ -58,5 +58,12 @@ std::string GatewayLogText(const TeskRun &run);
 // The resource picture files whose names begin with stem and "_" that a
 // screen.txt shows, in its order.
 std::vector<std::string> ScreenPictures(const std::string &screen, const std::string &stem);
+// The visible window titled title in a screen.txt: first its place and size
+// ("WIN_ 290,170 700x460"), then its rows top to bottom, each the controls
+// inside it, at any depth, that stand at one y, left to right: its text in
+// quotes, a kind other than 'STAT' in front and a back colour behind
+// ("PICT \"...\"", "\"     \" back=FC0E0E"). Empty when the window is not
+// shown.
+std::vector<std::string> WindowRows(const std::string &screen, const std::string &title);
 
 }  // namespace e2e

@@ -89,21 +89,21 @@ bool RangesFit(const PlotSpec *s) {
 
 }  // namespace
 
-// Gives the capacity plot specification its region table when it has none yet.
+// Gives the capacity plot layout its region table when it has none yet.
 void AttachPlotRegions() {
   if (!sFCC_capcacityPlot.regionTable) sFCC_capcacityPlot.regionTable = plotRegsions;
 }
 
 // Builds the capacity plot in parent at origin (x, y) with size (width,
-// height) from the specification; labelStyle 0 to 2 chooses the labels'
+// height) from the layout; labelStyle 0 to 2 chooses the labels'
 // leading blanks (another value counts as 0). Null without a parent, origin,
-// size or specification, for a specification without region table or with
+// size or layout, for a layout without region table or with
 // ranges that leave a region without room, or when the plot cannot be made.
 PointPlot *AddPlotForBNTF(Control parent, const i32 *origin, const i32 *size,
-                          const PlotSpec *specification, i32 labelStyle) {
-  if (!parent || !origin || !size || !specification || !specification->regionTable) return nullptr;
-  if (!RangesFit(specification)) return nullptr;
-  const PlotSpec &s = *specification;
+                          const PlotSpec *layout, i32 labelStyle) {
+  if (!parent || !origin || !size || !layout || !layout->regionTable) return nullptr;
+  if (!RangesFit(layout)) return nullptr;
+  const PlotSpec &s = *layout;
   const i32 rectangle[4] = {origin[0], origin[1], size[0], size[1]};
   PointPlot *plot = NewPointPlot(parent, rectangle, g->fontSystem16, &cRGB_Gray1Color, kPlotMargin);
   if (!plot) return nullptr;

@@ -24,11 +24,11 @@ struct PlotSpec {
 extern PlotSpec sFCC_capcacityPlot;
 extern const RegionSpec plotRegsions[3];
 
-// Gives the capacity plot specification its region table when it has none yet.
+// Gives the capacity plot layout its region table when it has none yet.
 void AttachPlotRegions();
 
 // Builds the plot in parent at origin with size; labelStyle 0 to 2 chooses
 // the labels' leading blanks. Null when the plot cannot be made or the
-// specification has no region table.
+// layout has no region table.
 PointPlot *AddPlotForBNTF(Control parent, const i32 *origin, const i32 *size,
-                          const PlotSpec *specification, i32 labelStyle);
+                          const PlotSpec *layout, i32 labelStyle);

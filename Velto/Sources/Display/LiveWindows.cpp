@@ -365,14 +365,14 @@ void AddBattery_HWConfig(ModulePictureRecord *record, i32 y) {
   }
 
   if (present) {
-    PlotSpec &spec = sFCC_capcacityPlot;
+    PlotSpec &layout = sFCC_capcacityPlot;
     if (g->designCycleCountOverride > 0) {
-      spec.xMaximum = g->designCycleCountOverride + kPlotCyclesAbove;
-      spec.cycleLimit = g->designCycleCountOverride - 1;
+      layout.xMaximum = g->designCycleCountOverride + kPlotCyclesAbove;
+      layout.cycleLimit = g->designCycleCountOverride - 1;
     }
     const i32 origin[2] = {kPlotX, plotY};
-    const i32 size[2] = {kPlotWidth, spec.plotHeight};
-    g->batteryPlot = AddPlotForBNTF(record->detailWindow, origin, size, &spec, kPlotLabelStyle);
+    const i32 size[2] = {kPlotWidth, layout.plotHeight};
+    g->batteryPlot = AddPlotForBNTF(record->detailWindow, origin, size, &layout, kPlotLabelStyle);
     if (g->batteryPlot && locked)
       SetAllRegionsToColor(g->batteryPlot, &cRGB_RedColor);
     else if (g->batteryPlot && g->batteryResultCode == 0)

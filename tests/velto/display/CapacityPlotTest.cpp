@@ -1,7 +1,7 @@
 // The battery capacity plot in-process: its panel, regions and labels, the
 // region each value pair lands in (hand-typed rows, then a grid checked
 // against capacity_plot_oracle.py), a raised design cycle count, and the
-// specifications it refuses.
+// layouts it refuses.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -28,8 +28,8 @@ class CapacityPlotTest : public plot_test::PlotTest {
  protected:
   void SetUp() override {
     PlotTest::SetUp();
-    spec = sFCC_capcacityPlot;
-    spec.regionTable = plotRegsions;
+    layout = sFCC_capcacityPlot;
+    layout.regionTable = plotRegsions;
   }
 
   PointPlot *MakePlot(const PlotSpec &s, i32 labelStyle = 0) {
@@ -47,7 +47,7 @@ class CapacityPlotTest : public plot_test::PlotTest {
     return names;
   }
 
-  PlotSpec spec{};
+  PlotSpec layout{};
 };
 
 TEST_F(CapacityPlotTest, TheBuiltInPlotHasItsPanelAndFourRegions) {
@@ -61,7 +61,7 @@ TEST_F(CapacityPlotTest, TheBuiltInPlotHasItsPanelAndFourRegions) {
       {{0, 206, 240, 137}, "GRPB", "FC0E0E"},
       {{240, 206, 160, 137}, "GRPB", "FFFF00"},
   };
-  PointPlot *plot = MakePlot(spec);
+  PointPlot *plot = MakePlot(layout);
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(InParent(plot->frame), (Rect{16, 40, 400, 400}));
   EXPECT_EQ(InParent(plot->panel), (Rect{28, 0, 400, 344}));
@@ -95,7 +95,7 @@ TEST_F(CapacityPlotTest, TheLabelsTakeTheBlanksOfTheirStyle) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    PointPlot *plot = MakePlot(spec, c.style);
+    PointPlot *plot = MakePlot(layout, c.style);
     ASSERT_NE(plot, nullptr);
     std::vector<std::string> labels;
     std::vector<Rect> places;
@@ -130,7 +130,7 @@ TEST_F(CapacityPlotTest, APairShowsTheMarkerOfItsRegion) {
       {"the origin", 0, 20, "Replace Now"},
       {"the far corner", 400, 100, "green"},
   };
-  PointPlot *plot = MakePlot(spec);
+  PointPlot *plot = MakePlot(layout);
   ASSERT_NE(plot, nullptr);
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,9 +155,9 @@ TEST_F(CapacityPlotTest, ARaisedDesignCycleCountMovesTheSplit) {
       {"the old limit", 300, 90, "OK"},
       {"past the new x maximum", 1200, 90, "green"},
   };
-  spec.xMaximum = 1100;
-  spec.cycleLimit = 999;
-  PointPlot *plot = MakePlot(spec);
+  layout.xMaximum = 1100;
+  layout.cycleLimit = 999;
+  PointPlot *plot = MakePlot(layout);
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(plot->xMaximum, 1100u);
   for (const auto &c : cases) {
@@ -189,7 +189,7 @@ TEST_F(CapacityPlotTest, EveryPairOfAGridShowsOneMarkerInTheRegionOfTheRules) {
       testing_support::RunCommand("python3 '" + oracle + "' < '" + pairs.string() + "'"));
   emu::fs::remove_all(dir);
 
-  PointPlot *plot = MakePlot(spec);
+  PointPlot *plot = MakePlot(layout);
   ASSERT_NE(plot, nullptr);
   std::string expected;
   for (const auto &[x, y] : grid) {
@@ -214,7 +214,7 @@ TEST_F(CapacityPlotTest, WhatCannotMakeThePlotGivesNull) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    PlotSpec s = spec;
+    PlotSpec s = layout;
     if (!c.table) s.regionTable = nullptr;
     s.cycleLimit = c.cycleLimit;
     const size_t blocks = emu::ToolBlockCount();

@@ -8,9 +8,6 @@
 // dropped.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "GpuProcessorRows.h"
 #include "ModuleDriverSupport.h"
 #include "ToolTestSupport.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -25,29 +23,13 @@ using emu::Json;
 using Lines = std::vector<std::string>;
 using testing_support::Set;
 
-constexpr char kLogName[] = "VeltoLogs\\GpuProcessorRows.txt";
-constexpr i32 kFirstRow = 82;
 constexpr char kDesktopModel[] = "Kova14,2";
 constexpr char kOtherBoard[] = "Vek-0123456789ABCDEF";
 
-// A control of the window: kind, rectangle, text, and whether it is red.
-struct Row {
-  std::string kind;
-  i32 x, y, width, height;
-  std::string text;
-  bool red = false;
-  bool operator==(const Row &) const = default;
-};
+using Row = testing_support::WindowControl;
+using testing_support::Stat;
 
-std::ostream &operator<<(std::ostream &out, const Row &r) {
-  return out << "{" << r.kind << " " << r.x << ", " << r.y << ", " << r.width << ", " << r.height
-             << ", \"" << r.text << "\"" << (r.red ? ", red" : "") << "}";
-}
-
-Row Stat(i32 x, i32 y, i32 width, i32 height, const std::string &text) {
-  return {"STAT", x, y, width, height, text};
-}
-Row Marker(i32 y) { return {"STAT", 4, y, 10, 15, "     ", true}; }
+Row Marker(i32 y) { return {"STAT", 4, y, 10, 15, "     ", "FC0E0E"}; }
 
 std::vector<Row> Joined(std::vector<Row> rows, const std::vector<Row> &more) {
   rows.insert(rows.end(), more.begin(), more.end());
@@ -58,47 +40,9 @@ std::vector<Row> Joined(std::vector<Row> rows, const std::vector<Row> &more) {
 char kSlotText[] = "PCIe Slot 1";
 char kCpuText[] = "CPU A";
 
-class RowsTest : public ::testing::Test {
+class RowsTest : public testing_support::DetailWindowTest {
  protected:
   void SetUp() override { Boot(kDesktopModel, kOtherBoard); }
-  void TearDown() override { DropState(); }
-
-  static void DropState() {
-    testing_support::FreeHostAllocations();
-    testing_support::DropModuleDriverState();
-  }
-
-  // A fresh machine of this model and board, the GUI, the data log named,
-  // and a detail window for record_.
-  void Boot(const char *model, const char *board) {
-    Json fixture = testing_support::MinimalMachineFixture();
-    fixture["model"] = model;
-    fixture["boardId"] = board;
-    DropState();
-    testing_support::BootFreshState(fixture);
-    testing_support::SetMachineIds(model, board);
-    ASSERT_NO_FATAL_FAILURE(testing_support::OpenDriverGui());
-    testing_support::NameDataLog(kLogName);
-    record_ = {};
-    record_.detailWindow =
-        gCoreFunction->CreateControl(0, kControlWindow, 0x80000000, 340, 195, 900, 410, 0, "Rows");
-    ASSERT_NE(record_.detailWindow, 0u);
-  }
-
-  // The controls made in the window, in creation order.
-  std::vector<Row> Rows() const {
-    std::set<u64> red;
-    for (const Json &e : testing_support::JournalOf("gui.backColour"))
-      if (e["rgb"] == "FC0E0E") red.insert(e["control"].get<u64>());
-    std::vector<Row> rows;
-    for (const Json &e : testing_support::JournalOf("gui.create")) {
-      if (e["parent"].get<u64>() != record_.detailWindow) continue;
-      rows.push_back({e["kind"].get<std::string>(), e["x"].get<i32>(), e["y"].get<i32>(),
-                      e["width"].get<i32>(), e["height"].get<i32>(), e["text"].get<std::string>(),
-                      red.count(e["control"].get<u64>()) != 0});
-    }
-    return rows;
-  }
 
   // The text the control made in the window at (x, y) shows now.
   std::string TextNowAt(i32 x, i32 y) const {
@@ -115,8 +59,6 @@ class RowsTest : public ::testing::Test {
     EXPECT_EQ(testing_support::UnpaddedCapturedLines(), lines);
     EXPECT_EQ(g->logCaptureMode, 0u);
   }
-
-  ModulePictureRecord record_{};
 };
 
 // The lines of this key.
@@ -234,7 +176,7 @@ TEST_F(GpuRowsTest, TheVideoMemoryIsInGigabytesOnlyWhenEveryGpuHasThem) {
     ASSERT_NO_FATAL_FAILURE(Boot(kDesktopModel, kOtherBoard));
     for (const GpuSetup &gpu : c.gpus) AddGpu(gpu);
     AddGPU_HWConfig(&record_, kFirstRow, 0);
-    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_EQ(Made(), c.rows);
     ExpectLines(c.lines);
   }
 }
@@ -254,7 +196,7 @@ TEST_F(GpuRowsTest, TheGddr5BoardsNameItInAWiderHeadAndMoveVendorAndModel50Right
     ASSERT_NO_FATAL_FAILURE(Boot(kDesktopModel, kGddr5Board));
     AddGpu({"PCI1", nullptr, c.vram});
     AddGPU_HWConfig(&record_, kFirstRow, 0);
-    EXPECT_EQ(Rows(),
+    EXPECT_EQ(Made(),
               (std::vector<Row>{
                   Stat(16, 82, 250, 20, "Number Of GPUs: 1"),
                   Stat(32, 112, 240, 30, "Location\n-------------------"),
@@ -272,7 +214,7 @@ TEST_F(GpuRowsTest, HostTextsThatFillTheirFieldsStayInTheirRowsAndLines) {
   AddGPU_HWConfig(&record_, kFirstRow, 0);
   // The vendor and the name, which is the chip code no rule names.
   size_t rows = 0;
-  for (const Row &row : Rows()) rows += row.text == longText;
+  for (const Row &row : Made()) rows += row.text == longText;
   EXPECT_EQ(rows, 2u);
   const Lines lines = testing_support::UnpaddedDataLines(kLogName);
   EXPECT_EQ(LinesOf(lines, "Vendor"),
@@ -342,7 +284,7 @@ TEST_F(ProcessorRowsTest, APackageGetsItsRowsUnderTheHeadsAndItsLines) {
   FillProcessorFacts();
   AddPackage({"CPU0", kCpuText, "2400", "3145728", "262144", "3145728", 1});
   AddProcessorHWConfig(&record_, kFirstRow, 0);
-  EXPECT_EQ(Rows(),
+  EXPECT_EQ(Made(),
             Joined(ProcessorHeads(1, 280, 490, 600, 720),
                    {Marker(173), Stat(24, 172, 200, 20, "CPU A"), Stat(140, 172, 350, 20, "2.4"),
                     Stat(280, 172, 200, 20, "Vek Core 7"), Stat(490, 172, 200, 20, "2"),
@@ -401,7 +343,7 @@ TEST_F(ProcessorRowsTest, TheFirstPackagesSpeedTextMovesTheColumns) {
     for (const char *speed : c.speeds)
       AddPackage({g->processorCount == 0 ? "CPU0" : "CPU1", nullptr, speed});
     AddProcessorHWConfig(&record_, kFirstRow, 0);
-    std::vector<Row> rows = Rows();
+    std::vector<Row> rows = Made();
     // The heads keep the texts they were made with; the L2 head reads KB now.
     EXPECT_EQ(rows, c.rows);
     if (!c.speeds.empty()) {
@@ -468,7 +410,7 @@ TEST_F(ProcessorRowsTest, CacheSizesInBytesAreShownInMegabytesOrKilobytes) {
     FillProcessorFacts();
     AddPackage({"CPU0", nullptr, "2400", c.totalL2, c.l2Cache, c.l3Cache});
     AddProcessorHWConfig(&record_, kFirstRow, 0);
-    const std::vector<Row> rows = Rows();
+    const std::vector<Row> rows = Made();
     ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[11], Stat(600, 172, 200, 20, c.l2Shown));
     EXPECT_EQ(rows[12], Stat(720, 172, 200, 20, c.l3Shown));
@@ -487,7 +429,7 @@ TEST_F(ProcessorRowsTest, OnePackageUnderAMegabyteRetitlesTheL2HeadForTheWholeWi
   AddPackage({"CPU1", nullptr, "2400", "", "262144"});
   AddProcessorHWConfig(&record_, kFirstRow, 0);
   EXPECT_EQ(TextNowAt(600, 112), "L2 Cache\nSize (KB)\n-------------");
-  const std::vector<Row> rows = Rows();
+  const std::vector<Row> rows = Made();
   ASSERT_EQ(rows.size(), 19u);
   EXPECT_EQ(rows[11], Stat(600, 172, 200, 20, "6"));
   EXPECT_EQ(rows[17], Stat(600, 197, 200, 20, "256"));
@@ -506,7 +448,7 @@ TEST_F(ProcessorRowsTest, ANameNoRuleGivesShowsNaNotAnEarlierText) {
   Set(g->scratchText, "left over");
   AddPackage({"CPU0", nullptr, "2400"});
   AddProcessorHWConfig(&record_, kFirstRow, 0);
-  const std::vector<Row> rows = Rows();
+  const std::vector<Row> rows = Made();
   ASSERT_EQ(rows.size(), 13u);
   EXPECT_EQ(rows[9], Stat(280, 172, 200, 20, "n/a"));
   EXPECT_EQ(
