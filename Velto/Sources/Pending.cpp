@@ -1,6 +1,7 @@
 // The least versions of functions whose own sources are not written yet:
 // each does only what its callers need to go on.
-#include "Pending.h"
+#include "ConsumedDialog.h"
+#include "ShutdownCauses.h"
 
 // ---- Diagnostic tests.
 void GetPowerHistory() {}

@@ -300,9 +300,10 @@ struct VeltoStateFields {
   Control consumedDialog;
   Control consumedDialogOkButton;
   Control consumedDialogOkButtonPressed;
-  u8 languageMenuOpen;
+  u32 languageMenuOpen;
   Control languageItems[kLanguageCount];
   Control languageExtraItems[kLanguageCount];
+  u32 languageCount;
   i32 languageIndex;
   i32 languageAtOpen;
   i32 languageHighlightY;

@@ -16,7 +16,6 @@
 #include "ModuleTests.h"
 #include "PackageRunner.h"
 #include "PackageTable.h"
-#include "Pending.h"
 #include "QuickCharge.h"
 #include "StatusWindow.h"
 #include "TestResults.h"

@@ -19,7 +19,6 @@
 #include "NetworkDrivers.h"
 #include "PackageRunner.h"
 #include "PackageTable.h"
-#include "Pending.h"
 #include "PresenceDrivers.h"
 #include "SensorFanDrivers.h"
 #include "TestResults.h"

@@ -4,7 +4,6 @@
 #include "DiagnosticsModelTables.h"
 #include "ModelTables.h"
 #include "NvramVariables.h"
-#include "Pending.h"
 #include "TextFields.h"
 #include "VerboseMode.h"
 

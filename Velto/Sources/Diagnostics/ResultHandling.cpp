@@ -8,7 +8,6 @@
 #include "DeviceLookups.h"
 #include "MessageContents.h"
 #include "PackageTable.h"
-#include "Pending.h"
 #include "TestResults.h"
 #include "TextFields.h"
 #include "UnitHelpers.h"

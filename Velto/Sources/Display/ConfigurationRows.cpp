@@ -16,7 +16,6 @@
 #include "DeviceLookups.h"
 #include "LiveWindows.h"
 #include "ModelTables.h"
-#include "Pending.h"
 #include "TextFields.h"
 
 namespace {

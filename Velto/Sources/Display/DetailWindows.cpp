@@ -21,7 +21,6 @@
 #include "MemoryRows.h"
 #include "ModelTables.h"
 #include "ModulePictures.h"
-#include "Pending.h"
 #include "ProcessorSpeedText.h"
 #include "SensorWindow.h"
 #include "ServicePlanNames.h"

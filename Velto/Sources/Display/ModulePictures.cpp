@@ -13,7 +13,6 @@
 #include "DetailWindows.h"
 #include "Keys.h"
 #include "ModelTables.h"
-#include "Pending.h"
 #include "TextFields.h"
 
 namespace {

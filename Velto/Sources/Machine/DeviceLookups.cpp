@@ -4,7 +4,6 @@
 #include "BatteryValues.h"
 #include "HardwareDescriptionList.h"
 #include "ModelTables.h"
-#include "Pending.h"
 #include "TruthValues.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "DataLog.h"
 #include "DeviceLookups.h"
 #include "ModelTables.h"
-#include "Pending.h"
 #include "TruthValues.h"
 #include "UnitHelpers.h"
 

@@ -7,7 +7,6 @@
 #include "BatteryProperties.h"
 #include "HwListKeys.h"
 #include "ModelTables.h"
-#include "Pending.h"
 #include "TextFields.h"
 
 namespace {

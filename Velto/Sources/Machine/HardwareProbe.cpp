@@ -11,7 +11,6 @@
 #include "HardwareDescriptionList.h"
 #include "MachineIdentity.h"
 #include "ModelTables.h"
-#include "Pending.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "DataLog.h"
 #include "Dialogs.h"
 #include "ModelRules.h"
-#include "Pending.h"
 #include "ShellModelTables.h"
 #include "SystemControl.h"
 #include "TdfRecords.h"

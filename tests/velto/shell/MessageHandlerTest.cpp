@@ -7,7 +7,7 @@
 
 #include "MessageHandler.h"
 #include "MessageTestSupport.h"
-#include "Pending.h"
+#include "TdfRecords.h"
 
 namespace {
 
