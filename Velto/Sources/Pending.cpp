@@ -1,10 +1,6 @@
 // The least versions of functions whose own sources are not written yet:
 // each does only what its callers need to go on.
 #include "ConsumedDialog.h"
-#include "ShutdownCauses.h"
-
-// ---- Diagnostic tests.
-void GetPowerHistory() {}
 
 // ---- Configuration display.
 void ShowNoWarrantyDialog(i32) {}
