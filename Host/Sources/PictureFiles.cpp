@@ -47,23 +47,60 @@ bool ReadBmp(const std::filesystem::path &file, Picture *out, std::string *error
   int32_t height = int32_t(Le32(info + 8));
   uint32_t bits = Le16(info + 14);
   uint32_t compression = Le32(info + 16);
+  uint32_t coloursUsed = Le32(info + 32);
   bool topDown = height < 0;
   if (topDown) height = -height;
-  if (headerSize < kInfoHeaderSize || compression != 0 || (bits != 24 && bits != 32))
-    return Fail(error,
-                "unsupported bitmap form (uncompressed 24 or 32 bits only): " + file.string());
+  bool palette = bits == 1 || bits == 4 || bits == 8;
+  if (headerSize < kInfoHeaderSize || compression != 0 || (!palette && bits != 24 && bits != 32))
+    return Fail(error, "unsupported bitmap form (uncompressed 1, 4, 8, 24 or 32 bits only): " +
+                           file.string());
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
     return Fail(error, "bad bitmap size: " + file.string());
-  size_t bytesPerPixel = bits / 8;
-  size_t stride = (size_t(width) * bytesPerPixel + 3) & ~size_t(3);
+
+  // The colour table follows the info header, four bytes a colour (blue,
+  // green, red, unused); 0 colours used means all 2^bits.
+  std::vector<uint32_t> colours;
+  if (palette) {
+    const uint32_t most = 1u << bits;
+    if (coloursUsed > most)
+      return Fail(error, std::to_string(coloursUsed) + " colours used in a " +
+                             std::to_string(bits) + "-bit bitmap: " + file.string());
+    const uint32_t count = coloursUsed ? coloursUsed : most;
+    const uint64_t tableStart = uint64_t(kFileHeaderSize) + headerSize;
+    const uint64_t tableEnd = tableStart + uint64_t(count) * 4;
+    if (tableEnd > data.size())
+      return Fail(error, "colour table of " + std::to_string(count) +
+                             " colours runs past the end of " + file.string());
+    if (tableEnd > offset)
+      return Fail(error, "colour table of " + std::to_string(count) +
+                             " colours runs into the pixels of " + file.string());
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint8_t *c = data.data() + tableStart + size_t(i) * 4;
+      colours.push_back(uint32_t(c[2]) << 16 | uint32_t(c[1]) << 8 | c[0]);
+    }
+  }
+
+  size_t stride = ((size_t(width) * bits + 31) / 32) * 4;
   if (offset > data.size() || data.size() - offset < stride * size_t(height))
     return Fail(error, "truncated bitmap: " + file.string());
   Picture picture(width, height, 0);
   for (int row = 0; row < height; ++row) {
     const uint8_t *p = data.data() + offset + stride * size_t(row);
     int y = topDown ? row : height - 1 - row;
-    for (int x = 0; x < width; ++x, p += bytesPerPixel)
-      picture.at(x, y) = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    for (int x = 0; x < width; ++x) {
+      if (!palette) {
+        const uint8_t *q = p + size_t(x) * (bits / 8);
+        picture.at(x, y) = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
+        continue;
+      }
+      // Packed from the high bits of each byte down.
+      const size_t bit = size_t(x) * bits;
+      const uint32_t index = (p[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+      if (index >= colours.size())
+        return Fail(error, "palette index " + std::to_string(index) + " past the " +
+                               std::to_string(colours.size()) + " colours of " + file.string());
+      picture.at(x, y) = colours[index];
+    }
   }
   *out = std::move(picture);
   return true;

@@ -6,8 +6,8 @@
 // the hardware and firmware panels LargeHWSpec2, LargeHWSpec3 and
 // FirmwareSpec, and the warning icons warning and warningGrey; the software
 // panels SWOnePartitionNoBrumble, SWMultiPartition and SWOnePartitionReelixHD,
-// the error icons error and errorGrey, the mark NotFoundCorsten and the
-// capacity plot's marker black.
+// the error icons error and errorGrey, the mark NotFoundCorsten, the
+// capacity plot's marker black and the language panel's arrow RightArrow.
 // A module picture is a tile in its verdict colour with a pattern of its own
 // and the stem written along the bottom; a pressed button is drawn sunk in.
 // A panel is a light framed box with its title and the labels of its lines,
@@ -300,6 +300,24 @@ emu::Picture DrawMarker() {
   return p;
 }
 
+// The language panel's RightArrow.bmp, 44 x 49: a dark arrow pointing right
+// on the panel's white, its tip on the middle row (24), where the name it
+// points at stands.
+emu::Picture DrawRightArrow() {
+  constexpr int kWidth = 44, kHeight = 49, kMiddle = 24;
+  constexpr uint32_t kInk = 0x202020;
+  constexpr int kShaftLeft = 3, kShaftHalf = 6;
+  constexpr int kHeadLeft = 22, kTip = 41, kHeadHalf = 19;
+  emu::Picture p(kWidth, kHeight, 0xFFFFFF);
+  Fill(p, kShaftLeft, kMiddle - kShaftHalf, kHeadLeft - kShaftLeft, 2 * kShaftHalf + 1, kInk);
+  // The head narrows from its full height at kHeadLeft to one pixel at the tip.
+  for (int x = kHeadLeft; x <= kTip; ++x) {
+    const int half = (kTip - x) * kHeadHalf / (kTip - kHeadLeft);
+    Fill(p, x, kMiddle - half, 1, 2 * half + 1, kInk);
+  }
+  return p;
+}
+
 bool Write(const fs::path &file, const emu::Picture &picture) {
   if (emu::WriteBmp(file, picture)) return true;
   std::fprintf(stderr, "modulepics: cannot write %s\n", file.c_str());
@@ -361,6 +379,7 @@ int main(int argc, char **argv) {
       !Write(out / "errorGrey.bmp", DrawError(kErrorGrey)) ||
       !Write(out / "NotFoundCorsten.bmp", DrawNotFound(*faces)))
     return 1;
-  if (!Write(out / "black.bmp", DrawMarker())) return 1;
+  if (!Write(out / "black.bmp", DrawMarker()) || !Write(out / "RightArrow.bmp", DrawRightArrow()))
+    return 1;
   return 0;
 }
