@@ -183,10 +183,11 @@ bool IsArrow(i32 key) {
 
 // ---- Language picker
 
+// A picture the dialog could not make is 0 and is left alone.
 void ShowLanguage(i32 index, bool shown) {
   if (index < 0 || index >= kLanguages) return;
   i32 (*const show)(Control) = shown ? gCoreFunction->ShowControl : gCoreFunction->HideControl;
-  show(g->languageItems[index]);
+  if (g->languageItems[index]) show(g->languageItems[index]);
   if (g->languageExtraItems[index]) show(g->languageExtraItems[index]);
 }
 
@@ -195,7 +196,8 @@ void SelectLanguage(i32 index) {
   g->languageIndex = index;
   ShowLanguage(index, true);
   g->languageHighlightY = index * kHighlightStep + kHighlightTop;
-  gCoreFunction->MoveControl(g->languageHighlight, kHighlightX, g->languageHighlightY);
+  if (g->languageHighlight)
+    gCoreFunction->MoveControl(g->languageHighlight, kHighlightX, g->languageHighlightY);
 }
 
 // The next language with a picture in the direction of step (1 or -1),
@@ -220,7 +222,7 @@ i32 LanguageOfKey(i32 key) {
 }
 
 void CloseLanguagePicker() {
-  gCoreFunction->HideControl(g->consumedDialog);
+  if (g->consumedDialog) gCoreFunction->HideControl(g->consumedDialog);
   g->languageMenuOpen = 0;
   if (g->languageIndex != g->languageAtOpen) SaveLanguagePref(u32(g->languageIndex));
 }
