@@ -1,9 +1,10 @@
 // The battery-consumed dialog in-process: its window, boxes and pictures as
 // the tool asks for them, the language picker driven by keys and clicks
 // through the tool's own message handler, a second call, a narrow screen,
-// and a host that makes neither the window nor the pictures.
+// and a host that makes not the window or not some of the pictures.
 //
-// Places are read back from the journal, relative to the parent.
+// The pictures are the bundle's own. Places are read back from the journal,
+// relative to the parent.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -118,7 +119,6 @@ class ConsumedDialogTest : public shell_test::ShellTest {
     ASSERT_EQ(Install_TESK_Handler(), 0);
     g->screenWidth = screenWidth;
     g->screenHeight = 800;
-    ASSERT_NO_FATAL_FAILURE(LayDownStandIns());
   }
 
   static std::vector<std::string> PictureFiles() {
@@ -126,17 +126,6 @@ class ConsumedDialogTest : public shell_test::ShellTest {
                                       Notice("en")};
     for (const std::string &code : kCodes) files.push_back(Notice(code));
     return files;
-  }
-
-  // STAND-IN: plain bitmaps for the pictures the bundle does not carry yet.
-  static void LayDownStandIns() {
-    for (const std::string &file : PictureFiles()) {
-      emu::fs::path path;
-      ASSERT_TRUE(emu::ResolveToolPath(file.c_str(), &path)) << file;
-      if (!std::filesystem::exists(path)) {
-        ASSERT_TRUE(emu::WriteBmp(path, emu::Picture(8, 8, 0x336699)));
-      }
-    }
   }
 
   // Takes these pictures off the tool volume.
@@ -162,6 +151,8 @@ TEST_F(ConsumedDialogTest, TheDialogHoldsTheNoticeTheLanguagesAndOk) {
   ShowNoWarrantyDialog(2);
   const Control dialog = g->consumedDialog;
   ASSERT_NE(dialog, 0u);
+  // The bundle carries every picture.
+  EXPECT_TRUE(JournalOf("gui.create.failed").empty());
   EXPECT_EQ(MadeIn(0).back(), (Made{"WIN_", 134, 42, 1012, 551, kTitle, "C0C0C0"}));
   EXPECT_EQ(MadeIn(dialog), (std::vector<Made>{
                                 {"GRPB", 182, 16, 816, 214, "", ""},
