@@ -76,6 +76,7 @@ struct VeltoStateFields {
   u8 logNamed;   // the data log has been named in this tool start
   u8 logNamed2;  // the same for the second naming form
   u8 logEnded;   // END_OF_LOG has been written: a log ends once
+  u8 debugTrace;  // console trace of every data-log write; nothing in Velto sets it
   u32 capturedLogLength;
   char capturedLogText[102401];
   TestStartEntry testStartStack[3];

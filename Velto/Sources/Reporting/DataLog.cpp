@@ -80,9 +80,16 @@ void StartLog(const char *tool, const char *firstHeader, const char *header) {
 
 // Where a line goes after capture: the checks every write makes. Returns 0
 // when the write may go on (with sFile open for a file write), else -1.
-i32 OpenForWrite() {
+// trace prints the console trace of a line write.
+i32 OpenForWrite(const char *line, u8 trace) {
   u8 network = NetworkBoot();
   u8 running = IsRunningGateway();
+  if (trace) {
+    gCoreFunction->DebugPrint("Should write = %d %d [%s]\n", i32(network), i32(running), sLogName);
+    gCoreFunction->DebugPrint("****[%s] %x -->[%s] (%d %d) [%s]\n", sLogName,
+                              u32(g->logWriteDisabled), line, i32(network), i32(running),
+                              sVeltoLogInfo.name);
+  }
   if (sLogName[0] && running && !ToolGatewayLogOpen()) return kNotWritten;
   if (!network && g->logWriteDisabled) {
     gCoreFunction->DebugPrint("No write available\n");
@@ -90,20 +97,31 @@ i32 OpenForWrite() {
   }
   if (sLogName[0] && !network && !running) {
     sFile = gCoreFunction->OpenFile(sLogName, "a+");
-    if (!sFile) return kNotWritten;
+    if (!sFile) {
+      if (trace) gCoreFunction->DebugPrint("Failed log write\n");
+      return kNotWritten;
+    }
   }
   return 0;
 }
 
 // Sends text to the gateway log or appends length bytes of it to the file
 // opened by OpenForWrite, never both.
-void WriteOut(const char *text, u64 length) {
-  if (IsRunningGateway()) Hux_LogWrite(sVeltoConnectionID, &sVeltoLogInfo, text);
+void WriteOut(const char *text, u64 length, u8 trace) {
+  if (IsRunningGateway()) {
+    if (trace)
+      gCoreFunction->DebugPrint("Gateway: -->[%s]%s] (%d %d) [%s]\n", sVeltoLogInfo.name, text,
+                                i32(NetworkBoot()), i32(IsRunningGateway()), sLogName);
+    Hux_LogWrite(sVeltoConnectionID, &sVeltoLogInfo, text);
+  }
   if (sFile) {
+    if (trace) gCoreFunction->DebugPrint("About to write %d\n", i32(length));
     gCoreFunction->WriteFile(text, 1, length, sFile);
+    if (trace) gCoreFunction->DebugPrint("About to close\n");
     gCoreFunction->CloseFile(sFile);
     sFile = 0;
   }
+  if (trace) gCoreFunction->DebugPrint("Finished\n");
 }
 
 }  // namespace
@@ -157,8 +175,8 @@ i32 DataCollectionMgr_logdata(const char *line) {
     }
     if (g->logCaptureMode == kLogCaptureOnly) return 0;
   }
-  if (OpenForWrite() != 0) return kNotWritten;
-  WriteOut(line, length);
+  if (OpenForWrite(line, g->debugTrace) != 0) return kNotWritten;
+  WriteOut(line, length, g->debugTrace);
   return 0;
 }
 
@@ -168,8 +186,8 @@ i32 DataCollectionMgr_logSavedData() {
     gCoreFunction->DebugPrint("Log not open; not writing anything out\n");
     return kNotWritten;
   }
-  if (OpenForWrite() != 0) return kNotWritten;
-  WriteOut(g->capturedLogText, g->capturedLogLength);
+  if (OpenForWrite(g->capturedLogText, 0) != 0) return kNotWritten;
+  WriteOut(g->capturedLogText, g->capturedLogLength, 0);
   return 0;
 }
 

@@ -151,6 +151,7 @@ void WriteResultLine(const char *testName, const char *package, i32 deviceIndex,
   const u32 mode = LeaveCaptureOnly();
   DataCollectionMgr_logdata(g->logLineBuffer);
   g->logCaptureMode = mode;
+  if (g->debugTrace) gCoreFunction->DebugPrint("Send Results: Done DataCollectionMgr_logdata\n");
 }
 
 // The steps every final report takes before its RESULT line.

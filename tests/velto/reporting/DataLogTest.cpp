@@ -167,6 +167,55 @@ TEST_F(DataLogTest, LineThatCannotBeOpenedIsLostQuietly) {
   EXPECT_EQ(FileText(), Header() + "next\n");
 }
 
+// The console trace changes nothing that is written; it only tells each
+// step of a line's write.
+TEST_F(DataLogTest, TraceTellsEachStepOfALineWrite) {
+  InitDataCollectionManager();
+  const std::string name(sLogName);
+  g->debugTrace = 1;
+  size_t from = Host().console.size();
+  EXPECT_EQ(DataCollectionMgr_logdata(kLine), 0);
+  EXPECT_EQ(FileText(), Header() + kLine);
+  const std::vector<std::string> fileTrace = {
+      "Should write = 0 0 [" + name + "]\n",
+      "****[" + name + "] 0 -->[" + kLine + "] (0 0) []\n",
+      "About to write 10\n",
+      "About to close\n",
+      "Finished\n",
+  };
+  EXPECT_EQ(std::vector<std::string>(Host().console.begin() + from, Host().console.end()),
+            fileTrace);
+
+  // A file that cannot be opened says so in the trace.
+  Host().refuseFiles = true;
+  from = Host().console.size();
+  EXPECT_EQ(DataCollectionMgr_logdata(kLine), -1);
+  ASSERT_EQ(Host().console.size(), from + 3);
+  EXPECT_EQ(Host().console.back(), "Failed log write\n");
+  Host().refuseFiles = false;
+
+  // Without the trace the console stays quiet.
+  g->debugTrace = 0;
+  from = Host().console.size();
+  EXPECT_EQ(DataCollectionMgr_logdata(kLine), 0);
+  EXPECT_EQ(Host().console.size(), from);
+}
+
+TEST_F(DataLogTest, TraceOfALineForTheGateway) {
+  StartGateway();
+  InitDataCollectionManager();
+  g->debugTrace = 1;
+  const size_t from = Host().console.size();
+  EXPECT_EQ(DataCollectionMgr_logdata(kLine), 0);
+  EXPECT_EQ(GatewayLogLines().back(), kLine);
+  const std::vector<std::string> trace(Host().console.begin() + from, Host().console.end());
+  ASSERT_EQ(trace.size(), 4u);
+  EXPECT_EQ(trace[0].rfind("Should write = 0 1 [", 0), 0u) << trace[0];
+  EXPECT_EQ(trace[2].rfind(std::string("Gateway: -->[") + sVeltoLogInfo.name + "]" + kLine, 0), 0u)
+      << trace[2];
+  EXPECT_EQ(trace[3], "Finished\n");
+}
+
 TEST_F(DataLogTest, NoWriteAvailableFromTheStart) {
   Host().refuseFiles = true;
   InitDataCollectionManager();

@@ -48,6 +48,15 @@ TEST_F(TestResultsTest, StartThenPassedWritesBothLines) {
   EXPECT_EQ(g->nextTestSequence, 1u);
 }
 
+TEST_F(TestResultsTest, TheTraceTellsAResultLineWasHandedOn) {
+  g->debugTrace = 1;
+  Start();
+  EXPECT_FALSE(ConsoleHas("Send Results: Done DataCollectionMgr_logdata\n"));
+  Verdict(kResultPassed);
+  EXPECT_TRUE(ConsoleHas("Send Results: Done DataCollectionMgr_logdata\n"));
+  EXPECT_EQ(FileLines().size(), 2u);
+}
+
 TEST_F(TestResultsTest, TestKeyFollowsSourceAndId) {
   const struct {
     const char *source;
