@@ -333,9 +333,10 @@ TEST(WholeRun, AFailingMemoryModuleShowsRedAndTheRunShutsDown) {
 }
 
 // The consumed and failed battery: code 4, the picture yellow as for every
-// consumed battery whatever its code, and the dialog the end of the run shows; with no preference
-// for the end of the run the main loop runs until tesk stops it.
-TEST(WholeRun, AConsumedAndFailedBatteryShowsRedAndTheDialog) {
+// consumed battery whatever its code, and the dialog the end of the run
+// shows; with no preference for the end of the run the main loop runs until
+// tesk stops it.
+TEST(WholeRun, AConsumedAndFailedBatteryShowsYellowAndTheDialog) {
   const WholeRun &whole = RunOf("portable-consumed-failed");
   ASSERT_EQ(whole.run.exitCode, 0) << whole.run.output;
   Lines battery;
