@@ -15,11 +15,13 @@
 
 #include "E2eSupport.h"
 #include "GatewaydProcess.h"
+#include "ToolTestSupport.h"
 
 namespace {
 
 using e2e::Json;
 using Lines = std::vector<std::string>;
+using testing_support::TabColumns;
 
 struct WholeRun {
   e2e::TeskRun run;
@@ -45,17 +47,9 @@ Lines LogLines(const std::string &text) {
   return lines;
 }
 
-Lines Columns(const std::string &line) {
-  Lines columns;
-  std::string column;
-  std::istringstream in(line);
-  while (std::getline(in, column, '\t')) columns.push_back(column);
-  return columns;
-}
-
 // The first n columns of a line (fewer when it has fewer).
 Lines Head(const std::string &line, size_t n) {
-  Lines columns = Columns(line);
+  Lines columns = TabColumns(line);
   if (columns.size() > n) columns.resize(n);
   return columns;
 }
@@ -119,7 +113,7 @@ void CheckWholeRun(const WholeRun &whole, const Expected &expected) {
   size_t results = 0;
   Lines seen;
   for (const auto &line : lines) {
-    const Lines c = Columns(line);
+    const Lines c = TabColumns(line);
     if (c.size() > 4 && c[0] == "DATA" && ValueAfter(c, "Start_Ts_Local") != "") {
       const std::string seq = ValueAfter(c, "TEST_SEQ");
       EXPECT_EQ(starts.count(seq), 0u) << line;
@@ -145,7 +139,7 @@ void CheckWholeRun(const WholeRun &whole, const Expected &expected) {
   // The profile's first and last lines, and the volumes' software lines.
   Lines profile, software;
   for (const auto &line : lines) {
-    const Lines c = Columns(line);
+    const Lines c = TabColumns(line);
     if (c.size() > 6 && c[0] == "PROFILE") profile.push_back(c[1] + "|" + c[4] + "|" + c[6]);
     if (c.size() > 6 && c[0] == "SOFTWARE" && c[4] != "Panic Log")
       software.push_back(c[4] + "|" + c[5] + "|" + c[6]);
@@ -155,9 +149,9 @@ void CheckWholeRun(const WholeRun &whole, const Expected &expected) {
   EXPECT_EQ(software, expected.softwareLines);
 
   EXPECT_EQ(ModulePictures(whole.run.screen), expected.pictures);
-  const auto ends_ = e2e::Events(whole.run, "boot-end");
-  ASSERT_EQ(ends_.size(), 1u);
-  EXPECT_EQ(ends_[0]["outcome"], expected.outcome);
+  const auto bootEnds = e2e::Events(whole.run, "boot-end");
+  ASSERT_EQ(bootEnds.size(), 1u);
+  EXPECT_EQ(bootEnds[0]["outcome"], expected.outcome);
 }
 
 // The portable volume "Vek HD": 10.8.4 (12E55), 250140434432 of which
@@ -293,7 +287,7 @@ TEST(WholeRun, TheGatewayPortableSendsItsWholeRunToTheGateway) {
   // One test-result record per Failed RESULT line, in the same order.
   Lines failed, records;
   for (const auto &line : LogLines(whole.log)) {
-    const Lines c = Columns(line);
+    const Lines c = TabColumns(line);
     if (c.size() > 12 && c[0] == "RESULT" && c[6] == "Failed") failed.push_back(c[1] + "|" + c[12]);
   }
   for (const Json &r : testing_support::ReadJsonLines(whole.run.outDir / "gateway.jsonl"))
@@ -341,7 +335,7 @@ TEST(WholeRun, AConsumedAndFailedBatteryShowsYellowAndTheDialog) {
   ASSERT_EQ(whole.run.exitCode, 0) << whole.run.output;
   Lines battery;
   for (const auto &line : LogLines(whole.log)) {
-    const Lines c = Columns(line);
+    const Lines c = TabColumns(line);
     if (c.size() > 12 && c[0] == "RESULT" && c[1] == "Battery" && c[4] == "ATN1")
       battery.push_back(ResultOf(c));
   }
