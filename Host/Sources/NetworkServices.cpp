@@ -92,11 +92,15 @@ FrameResult ReceiveBytes(int fd, uint8_t *data, size_t length, NetworkClock::tim
 
 FrameResult SendFrame(int fd, const void *data, uint32_t length,
                       NetworkClock::time_point deadline) {
-  uint8_t prefix[4] = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16),
-                       uint8_t(length >> 24)};
-  FrameResult result = SendBytes(fd, prefix, sizeof prefix, deadline);
-  if (result != FrameResult::kDone) return result;
-  return SendBytes(fd, static_cast<const uint8_t *>(data), length, deadline);
+  // One write for the count and the bytes: split, the second part would wait
+  // for the peer's delayed acknowledgement on every small frame.
+  std::vector<uint8_t> framed(sizeof(uint32_t) + length);
+  framed[0] = uint8_t(length);
+  framed[1] = uint8_t(length >> 8);
+  framed[2] = uint8_t(length >> 16);
+  framed[3] = uint8_t(length >> 24);
+  if (length) std::memcpy(framed.data() + sizeof(uint32_t), data, length);
+  return SendBytes(fd, framed.data(), framed.size(), deadline);
 }
 
 FrameResult ReceiveFrame(int fd, std::vector<uint8_t> *frame, uint32_t maxLength,
