@@ -563,7 +563,7 @@ namespace {
 void BuildHeader(char *out, u32 outSize, const char *module, const char *tool, const char *version,
                  u64 time) {
   char timeText[kTimeTextSize];
-  ConvertTimeToStringFile(time, timeText, 0);
+  ConvertTimeToLogStamp(time, timeText);
   const char *const lines[][2] = {
       {"ToolName", tool},
       {"ToolVersion", version},
@@ -578,10 +578,15 @@ void BuildHeader(char *out, u32 outSize, const char *module, const char *tool, c
 
 }  // namespace
 
+void ConvertTimeToLogStamp(u64 seconds, char *out) {
+  if (g->timeStampFormatFlag)
+    ConvertTimeToStringFile(seconds, out, 0);
+  else
+    ConvertTimeToString(seconds, out);
+}
+
 void GetHeaderString(char *out, u32 outSize) {
   if (!out || outSize == 0) return;
-  // Always the compact time form: the header is built before the
-  // preferences that would choose the form are read.
   BuildHeader(out, outSize, g->toolName, g->toolName, VELTO_TOOL_VERSION,
               gCoreFunction->GetCurrentTime());
   CopyToField(g->logHeaderText, kLogHeaderTextSize, out);

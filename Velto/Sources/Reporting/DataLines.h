@@ -228,6 +228,11 @@ void OutputLog32BitArray(const char *category, const char *module, i32 index, co
 // whose index counts the calls from 0.
 void OutputDebugMessageAndGatewayLog(const char *text);
 
+// The time text of the log header and the gateway log names: the compact
+// file-name form while timeStampFormatFlag is set, else the bracketed form.
+// out: at least kTimeTextSize bytes.
+void ConvertTimeToLogStamp(u64 seconds, char *out);
+
 // The three GENERAL header lines (ToolName, ToolVersion, GMTDate) into out;
 // a copy of the text stays in logHeaderText.
 void GetHeaderString(char *out, u32 outSize);

@@ -122,7 +122,12 @@ bool isUsableDate(const DateTime &time) {
 
 }  // namespace
 
-void InitGateway() { InitGatewayToolName(kToolWord, VELTO_TOOL_VERSION); }
+void InitGateway() {
+  // The log names and header use the compact form from the start;
+  // InitPreferences sets it again.
+  g->timeStampFormatFlag = 1;
+  InitGatewayToolName(kToolWord, VELTO_TOOL_VERSION);
+}
 
 void InitGatewayToolName(const char *tool, const char *version) {
   if (!g->unitPropertiesLoaded) readUnitProperties();
@@ -151,7 +156,7 @@ u8 SetupGatewayLogs(const UnitProperties *unit, const char *prefix, u8 init) {
   if (sLogName[0]) return 0;
 
   char timeText[kTimeTextSize];
-  ConvertTimeToStringFile(gCoreFunction->GetCurrentTime(), timeText, 0);
+  ConvertTimeToLogStamp(gCoreFunction->GetCurrentTime(), timeText);
   char serial[sizeof g->systemSerialNumber];
   CopyToFileNameField(serial, sizeof serial, g->systemSerialNumber);
   const char *toolWord = sVelto_ToolInfo.name;

@@ -478,6 +478,7 @@ TEST_F(DataLinesTest, DebugMessagesCountTheirIndex) {
 
 TEST_F(DataLinesTest, HeaderHasThreeGeneralLines) {
   char header[kLogHeaderTextSize];
+  g->timeStampFormatFlag = 1;
   GetHeaderString(header, sizeof header);
   std::vector<std::string> lines = SplitLines(header);
   ASSERT_EQ(lines.size(), 3u);
@@ -498,6 +499,29 @@ TEST_F(DataLinesTest, HeaderHasThreeGeneralLines) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], PaddedTo("GENERAL\t\t\t\tToolName\tUnit_String\tPexa", 34));
   EXPECT_EQ(lines[1], PaddedTo("GENERAL\t\t\t\tToolVersion\tUnit_String\t3S155", 34));
+  EXPECT_EQ(lines[2], PaddedTo("GENERAL\t\t\t\tGMTDate\tUnit_String\t20140105_080307", 34));
+}
+
+TEST_F(DataLinesTest, TheFormatFlagChoosesTheHeaderDate) {
+  const struct {
+    u8 flag;
+    const char *date;
+  } cases[] = {
+      {0, "5 Jan 2014 [09:03:07]"},
+      {1, "20140105_090307"},
+  };
+  char header[kLogHeaderTextSize];
+  for (const auto &c : cases) {
+    SCOPED_TRACE(int(c.flag));
+    g->timeStampFormatFlag = c.flag;
+    GetHeaderString(header, sizeof header);
+    EXPECT_EQ(
+        SplitLines(header).at(2),
+        PaddedTo(std::string("GENERAL\tVeltoscope\t\t\tGMTDate\tUnit_String\t") + c.date, 34));
+    GetHeaderString2(kStartSeconds, header, sizeof header, "Pexa", "3S155");
+    EXPECT_EQ(SplitLines(header).at(2),
+              PaddedTo(std::string("GENERAL\t\t\t\tGMTDate\tUnit_String\t") + c.date, 34));
+  }
 }
 
 }  // namespace

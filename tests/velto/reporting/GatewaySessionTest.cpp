@@ -36,6 +36,7 @@ class GatewaySession : public ::testing::Test {
 
 TEST_F(GatewaySession, TakesTheUnitIdentityAndOpensTheToolLog) {
   InitGateway();
+  EXPECT_EQ(g->timeStampFormatFlag, 1);
   EXPECT_EQ(g->unitPropertiesLoaded, 1);
   EXPECT_STREQ(g->boardId, "Vek-1234");
   EXPECT_EQ(g->boardIdLength, 8);
@@ -264,10 +265,19 @@ TEST_F(GatewaySession, BoardAndSerialReachFileNamesOnlyAsSafeNames) {
 
 TEST_F(GatewaySession, ANewVersionRenamesTheTool) {
   std::strcpy(sVelto_ToolInfo.version, "0.9");
+  g->timeStampFormatFlag = 1;
   InitGatewayToolName("Other", "2.0");
   EXPECT_EQ(TextAt(Peer().sent.at(0).bytes, kPayload, 32), "Other");
   EXPECT_EQ(TextAt(Peer().sent.at(0).bytes, kPayload + 32, 20), "2.0");
   EXPECT_STREQ(sVeltoLogInfo.name, "Other/Other 20140105_090307 C123.txt");
+}
+
+TEST_F(GatewaySession, WithTheFormatFlagClearTheNamesTakeTheBracketedTime) {
+  // InitGateway sets the flag; the set-up on its own leaves it as it is.
+  InitGatewayToolName("Velto", "1.0.39v15");
+  EXPECT_EQ(g->timeStampFormatFlag, 0);
+  EXPECT_STREQ(sVeltoLogInfo.name, "Velto/Velto 5 Jan 2014 [09:03:07] C123.txt");
+  EXPECT_STREQ(sLogName, "VeltoLogs\\Velto 5 Jan 2014 [09:03:07] C123.txt");
 }
 
 TEST_F(GatewaySession, AnAlreadyNamedDataLogKeepsItsName) {
