@@ -154,10 +154,16 @@ i32 InitDataCollectionMgr2(const char *tool, const char *version) {
   u64 now = gCoreFunction->GetCurrentTime();
   NameLog(tool, version, now);
   g->logNamed2 = 1;
-  char header[kLogHeaderTextSize];
-  GetHeaderString2(now, header, sizeof header, tool, version);
-  StartLog(tool, g->logHeaderText, header);
+  SetInitialLog2(now, tool, version);
   return 0;
+}
+
+void SetInitialLog2(u64 time, const char *tool, const char *version) {
+  if (!tool) tool = "";
+  if (!version) version = "";
+  char header[kLogHeaderTextSize];
+  GetHeaderString2(time, header, sizeof header, tool, version);
+  StartLog(tool, g->logHeaderText, header);
 }
 
 i32 DataCollectionMgr_logdata(const char *line) {

@@ -68,6 +68,9 @@ u8 GatewayLogOpen();
 // flag of its own) and starts it with that tool's header after the first
 // form's header.
 i32 InitDataCollectionMgr2(const char *tool, const char *version);
+// Starts that log as SetInitialLog does, with the other tool's header built
+// for time; the first form's header (logHeaderText) is logged before it.
+void SetInitialLog2(u64 time, const char *tool, const char *version);
 
 // Copies text into a field as a file name: path separators, ".." and the
 // characters a FAT volume refuses become "_".
