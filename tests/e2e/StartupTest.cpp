@@ -119,4 +119,25 @@ TEST(VeltoStartup, MissingTestDefinitionFileIsReported) {
   EXPECT_EQ(end.value("status", -1), 0);
 }
 
+TEST(VeltoStartup, MissingTestDefinitionFileStillRunsTheEndOfRunAutomation) {
+  // Restart until an error: with no tests run there is none, so the boot restarts.
+  auto machine = e2e::DeriveMachine("portable", "no-tdf-prefs", [](Json &fixture) {
+    fixture["toolVolume"]["omit"] = Json::array(
+        {"Velto.dmod/Contents/Velto_8.tdf", "Velto.dmod/Contents/Resources/Velto_8.tdf"});
+  });
+  e2e::fs::create_directories(machine / "tool");
+  e2e::fs::copy_file(e2e::fs::path(VEK_SOURCE_DIR) / "tests" / "velto" / "shell" / "data" /
+                         "prefs" / "restart-until-error-forever.plist",
+                     machine / "tool" / "com.vek.quellon.velto.efi.plist",
+                     e2e::fs::copy_options::overwrite_existing);
+  auto run = e2e::RunVelto(machine, "startup-no-tdf-prefs", {"--until", "10"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto texts = StatusTexts(run);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "TDF not found issue [Velto_8.tdf]\n"),
+            texts.end())
+      << run.output;
+  EXPECT_EQ(BootEnd(run).value("outcome", ""), "restart") << run.output;
+  EXPECT_EQ(e2e::Events(run, "boot-file").size(), 1u) << run.output;
+}
+
 }  // namespace
