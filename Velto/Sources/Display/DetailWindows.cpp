@@ -507,7 +507,7 @@ void FillInHwConfig() {
   PlaceWindow(hw, hwWidth, kHwWindowHeight);
   hw->detailWindow = CreateSpecificationWindow(hw, ePict_HWSpecificationWindow);
   if (!hw->detailWindow) {
-    gCoreFunction->DebugPrint("Couldn't create the hardware info window\n");
+    gCoreFunction->DebugPrint("Couldn't create HW Specification window\n");
     MyDelayFor(kSpecWindowFailurePauseMs);
     return;
   }
@@ -527,7 +527,7 @@ void FillInHwConfig() {
   PlaceWindow(fw, hwWidth - kFwWindowNarrower, kFwWindowHeight);
   fw->detailWindow = CreateSpecificationWindow(fw, ePict_FWSpecificationWindow);
   if (!fw->detailWindow) {
-    gCoreFunction->DebugPrint("Couldn't create the firmware info window\n");
+    gCoreFunction->DebugPrint("Couldn't create FW Specification window\n");
     MyDelayFor(kSpecWindowFailurePauseMs);
     return;
   }

@@ -684,9 +684,9 @@ TEST_F(DetailWindowsTest, ARefusedSpecificationWindowEndsThePanelsAfterALineAndT
       {"the hardware window refused once is made on the retry", "Hardware Specifications", 1, "", 0,
        true, true},
       {"the hardware window refused twice: no firmware window either", "Hardware Specifications", 2,
-       "Couldn't create the hardware info window", 10000, false, false},
+       "Couldn't create HW Specification window", 10000, false, false},
       {"the firmware window refused twice", "Firmware Specifications", 2,
-       "Couldn't create the firmware info window", 10000, true, false},
+       "Couldn't create FW Specification window", 10000, true, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -697,7 +697,8 @@ TEST_F(DetailWindowsTest, ARefusedSpecificationWindowEndsThePanelsAfterALineAndT
     const u64 before = emu::State().virtualMillis;
     FillInHwConfig();
     EXPECT_EQ(emu::State().virtualMillis - before, c.pause);
-    EXPECT_EQ(shell_test::ConsoleContaining("info window"), *c.line ? Lines{c.line} : Lines{});
+    EXPECT_EQ(shell_test::ConsoleContaining("Specification window"),
+              *c.line ? Lines{c.line} : Lines{});
     // Both panels stand whatever becomes of the windows.
     EXPECT_EQ(MadeIn(g->hwPanel).size(), 6u);
     EXPECT_EQ(MadeIn(g->fwPanel).size(), 2u);
