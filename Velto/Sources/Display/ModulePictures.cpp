@@ -90,13 +90,28 @@ constexpr i32 kPackedGap = 1;
 constexpr i32 kForcedGrid = 4;
 constexpr i32 kForcedRowGapLess = 20;
 
-// Picture sizes by size text.
-constexpr i32 kLargeWidth = 162, kLargeHeight = 169;
-constexpr i32 kMediumWidth = 122, kMediumHeight = 127;
-constexpr i32 kSmallWidth = 81, kSmallHeight = 84;
+// The picture sizes: the size text of the file names and the pixels it
+// stands for.
+struct PictureSize {
+  const char *text;
+  i32 width;
+  i32 height;
+};
+enum : i32 { kSize100 = 0, kSize150 = 1, kSize200 = 2 };
+constexpr PictureSize kPictureSizes[] = {
+    {"100", 81, 84},    // kSize100
+    {"150", 122, 127},  // kSize150
+    {"200", 162, 169},  // kSize200
+};
+constexpr i32 kLargeWidth = kPictureSizes[kSize200].width;
+constexpr i32 kLargeHeight = kPictureSizes[kSize200].height;
+constexpr i32 kMediumWidth = kPictureSizes[kSize150].width;
+constexpr i32 kMediumHeight = kPictureSizes[kSize150].height;
+constexpr i32 kSmallWidth = kPictureSizes[kSize100].width;
+constexpr i32 kSmallHeight = kPictureSizes[kSize100].height;
 
 constexpr char kPictureFolder[] = "Velto.dmod\\Contents\\Resources";
-constexpr char kSmallSize[] = "100";
+constexpr const char *kSmallSize = kPictureSizes[kSize100].text;
 
 // A colour word sits at a fixed place before a path's end: "yellow.bmp",
 // "green.bmp", "red.bmp".
@@ -124,9 +139,11 @@ constexpr i32 kVerdictLabelHeight = 40;
 // Testing, in testingState.
 constexpr i32 kTestingRunning = 1;
 
+// The size text of the pictures in use: "150" at 122 wide, "200" at 162,
+// "100" at any other width.
 const char *SizeText(i32 iconWidth) {
-  if (iconWidth == kMediumWidth) return "150";
-  if (iconWidth == kLargeWidth) return "200";
+  for (const PictureSize &size : kPictureSizes)
+    if (size.width == iconWidth) return size.text;
   return kSmallSize;
 }
 

@@ -248,6 +248,8 @@ TEST_F(ModulePictureTest, PictureFilesFollowTheIconWidthAndTheStateColour) {
        "speaker_100yellow.bmp", kNoLine},
       {"162 takes 200, 2 is red", 1, 162, kOtherBoard, 2, "speaker_200red.bmp",
        "speaker_100red.bmp", kNoLine},
+      {"a width of no size takes 100", 1, 100, kOtherBoard, 0, "speaker_100green.bmp",
+       "speaker_100green.bmp", kNoLine},
       {"3 is red", 1, 81, kOtherBoard, 3, "speaker_100red.bmp", "speaker_100red.bmp", kNoLine},
       {"-1 is red", 1, 122, kOtherBoard, -1, "speaker_150red.bmp", "speaker_100red.bmp", kNoLine},
       {"-2 is red", 1, 122, kOtherBoard, -2, "speaker_150red.bmp", "speaker_100red.bmp", kNoLine},
