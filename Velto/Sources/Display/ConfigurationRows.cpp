@@ -12,6 +12,7 @@
 #include "BatteryValues.h"
 #include "CapabilityRules.h"
 #include "DataLines.h"
+#include "DataLog.h"
 #include "DetailRows.h"
 #include "DeviceLookups.h"
 #include "LiveWindows.h"
@@ -157,14 +158,14 @@ Control AddAdapterRow(const ModulePictureRecord *record, i32 *y, const char *lab
 void OutputSDCardHeader(u8 onLogicBoard) {
   const SdCardReaderRecord &reader = g->sdCardReader;
   if (!reader.present || !shouldHaveMLB_SDCard()) return;
-  g->logCaptureMode = 2;
+  g->logCaptureMode = kLogCaptureAndWrite;
   const char *location = onLogicBoard ? kMainBoard : kSdOnCard;
   OutputStandardLogData(kData, kSdBoard, 0, location, "Model", kUnitString, reader.model);
   OutputStandardLogData(kData, kSdBoard, 0, location, "Firmware Version", kUnitString,
                         reader.firmwareVersion);
   OutputStandardLogData(kData, kSdBoard, 0, location, "Serial Number", kUnitString,
                         reader.usbSerialNumber);
-  g->logCaptureMode = 0;
+  g->logCaptureMode = kLogCaptureOff;
 }
 
 // The fan window: the fan count, the column heads when the machine has fans,

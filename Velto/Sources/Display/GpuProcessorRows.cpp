@@ -10,6 +10,7 @@
 
 #include "CapabilityRules.h"
 #include "DataLines.h"
+#include "DataLog.h"
 #include "DetailRows.h"
 #include "MarketingNames.h"
 #include "ModelTables.h"
@@ -220,7 +221,7 @@ void AddProcessorEntry(const ModulePictureRecord *record, i32 index, i32 y,
 // has gigabytes; the GDDR5 boards name it in the head, which is wider and
 // moves the vendor and model columns 50 right. The state is not used.
 void AddGPU_HWConfig(ModulePictureRecord *record, i32 y, i32) {
-  g->logCaptureMode = 2;
+  g->logCaptureMode = kLogCaptureAndWrite;
   OutputStandardLogDataInt(kData, kGpu, kNoIndex, kMainBoard, "Number Of GPUs", kUnitInt,
                            i32(g->gpuCount));
   gCoreFunction->FormatString(g->textBuffer, sizeof g->textBuffer, "Number Of GPUs: %d",
@@ -258,7 +259,7 @@ void AddGPU_HWConfig(ModulePictureRecord *record, i32 y, i32) {
     AddGpuEntry(record, i32(i), y, shift, gigabytesOnly);
     y += kRowStep;
   }
-  g->logCaptureMode = 0;
+  g->logCaptureMode = kLogCaptureOff;
 }
 
 // The processor window: the package count, the column heads, then one row
@@ -267,7 +268,7 @@ void AddGPU_HWConfig(ModulePictureRecord *record, i32 y, i32) {
 // under a megabyte makes the L2 head read KB for the whole window. The state
 // is not used.
 void AddProcessorHWConfig(ModulePictureRecord *record, i32 y, i32) {
-  g->logCaptureMode = 2;
+  g->logCaptureMode = kLogCaptureAndWrite;
   gCoreFunction->FormatString(g->textBuffer, sizeof g->textBuffer, "Number Of Processors: %d",
                               i32(g->processorCount));
   AddRowText(record, kCountX, y, kCountWidth, kRowHeight, g->textBuffer);
@@ -299,5 +300,5 @@ void AddProcessorHWConfig(ModulePictureRecord *record, i32 y, i32) {
     AddProcessorEntry(record, i32(i), y, columns, l2Head);
     y += kRowStep;
   }
-  g->logCaptureMode = 0;
+  g->logCaptureMode = kLogCaptureOff;
 }

@@ -8,6 +8,7 @@
 #include "HardDriveRows.h"
 
 #include "DataLines.h"
+#include "DataLog.h"
 #include "DetailRows.h"
 #include "TextFields.h"
 
@@ -138,7 +139,7 @@ const char *SupportedText(const DriveRecord &drive) {
 // The hard-drive window: the drive count, then, with drives, the heads and
 // one row per drive with its lines. Returns the y below the last row.
 i32 AddHardDrive_HWConfig(ModulePictureRecord *record, i32 y, i32, i32) {
-  g->logCaptureMode = 2;
+  g->logCaptureMode = kLogCaptureAndWrite;
   const i32 count = i32(g->hardDriveCount);
   gCoreFunction->FormatString(g->textBuffer, sizeof g->textBuffer, "Number Of Hard Drives: %d",
                               count);
@@ -149,7 +150,7 @@ i32 AddHardDrive_HWConfig(ModulePictureRecord *record, i32 y, i32, i32) {
                              g->driveTestFlag ? "0" : "1");
   const DriveSet set = DriveSetOf();
   if (set.count == 0) {
-    g->logCaptureMode = 0;
+    g->logCaptureMode = kLogCaptureOff;
     return y;
   }
   y += 30;
@@ -250,7 +251,7 @@ i32 AddHardDrive_HWConfig(ModulePictureRecord *record, i32 y, i32, i32) {
                           SupportedText(drive));
     y += kRowStep;
   }
-  g->logCaptureMode = 0;
+  g->logCaptureMode = kLogCaptureOff;
   return y;
 }
 

@@ -9,6 +9,7 @@
 #include "LogicBoardLines.h"
 
 #include "DataLines.h"
+#include "DataLog.h"
 #include "DetailRows.h"
 #include "MarketingNames.h"
 #include "ProcessorSpeedText.h"
@@ -95,7 +96,7 @@ void WriteChipsetLines() {
 // Writes the logic board's DATA lines in their fixed order; the service bit
 // line only when logic-board test 9 ran or the machine is a server.
 void OutputLogicBoardHeader() {
-  g->logCaptureMode = 2;
+  g->logCaptureMode = kLogCaptureAndWrite;
   WriteAudioLine();
   if (g->logicBoardTest9Run || g->serverBit) {
     char passed[kNumberTextSize];
@@ -132,5 +133,5 @@ void OutputLogicBoardHeader() {
 
   WriteProcessorLines();
   WriteChipsetLines();
-  g->logCaptureMode = 0;
+  g->logCaptureMode = kLogCaptureOff;
 }
