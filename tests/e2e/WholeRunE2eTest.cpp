@@ -1,9 +1,9 @@
 // Velto's whole run under tesk, as a technician starts it, on each main
 // fixture machine and on two failure machines: the data log from its header
 // to its END_OF_LOG, every test's start and RESULT lines, the module pictures
-// with their colours and what the end of the run did to the machine. The
-// expected lines are written from the fixtures, their test-definition files
-// and their scripted test results.
+// with their colours, the configuration panels and what the end of the run
+// did to the machine. The expected lines are written from the fixtures,
+// their test-definition files and their scripted test results.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,12 +77,35 @@ Lines ModulePictures(const std::string &screen) {
   return pictures;
 }
 
+// The configuration panels of the right-hand column in screen.txt, each as
+// "bitmap|child|child...": a child is a value's text or a marker's file.
+Lines ConfigurationPanels(const std::string &screen) {
+  const std::regex panel(
+      R"re(^  PICT \S+ \S+ "Velto\.dmod\\\\Contents\\\\Resources\\\\((?:\w*Spec\d?|SW\w+)\.bmp)")re");
+  const std::regex child(R"re(^    (?:STAT \S+ \S+ "([^"]*)"|PICT \S+ \S+ ".*\\\\([^\\"]+)"))re");
+  Lines panels;
+  bool inPanel = false;
+  for (const std::string &line : LogLines(screen)) {
+    std::smatch m;
+    if (std::regex_search(line, m, panel)) {
+      panels.push_back(m[1]);
+      inPanel = true;
+    } else if (inPanel && std::regex_search(line, m, child)) {
+      panels.back() += "|" + std::string(m[1].matched ? m[1] : m[2]);
+    } else if (line.rfind("    ", 0) != 0) {
+      inPanel = false;
+    }
+  }
+  return panels;
+}
+
 struct Expected {
   std::string gmtDate;
   Lines aggregatesAndOthers;  // module verdicts and every test that did not pass
   Lines profileEnds;          // the first and the last PROFILE line, key and value
   Lines softwareLines;        // "key|unit|value" of SOFTWARE lines, in order
   Lines pictures;
+  Lines panels;           // hardware, firmware and software panels
   std::string outcome;    // the boot's end: until, restart or shutdown
   Lines openStarts = {};  // "package|location|key" of starts no RESULT closes
 };
@@ -149,6 +172,7 @@ void CheckWholeRun(const WholeRun &whole, const Expected &expected) {
   EXPECT_EQ(software, expected.softwareLines);
 
   EXPECT_EQ(ModulePictures(whole.run.screen), expected.pictures);
+  EXPECT_EQ(ConfigurationPanels(whole.run.screen), expected.panels);
   const auto bootEnds = e2e::Events(whole.run, "boot-end");
   ASSERT_EQ(bootEnds.size(), 1u);
   EXPECT_EQ(bootEnds[0]["outcome"], expected.outcome);
@@ -174,6 +198,21 @@ const Lines kPortableSoftware = {
 };
 const Lines kNoVolumes = {"Number Of  Vek Strata Bootable Volumes|Unit_Int|0"};
 
+// The portable's panels: its model's marketing name, two 4096 MB modules,
+// the short boot-ROM version and its one volume with the HD application.
+const Lines kPortablePanels = {
+    "LargeHWSpec3.bmp|VK0123456789|Folvane Pro (15-inch, Mid 2012)|quad-core Intel Core i7|"
+    "2.6 GHz (Turbo Boost up to 3.6GHz)|8 GB (2 DIMMs)|DE12",
+    "FirmwareSpec.bmp|FR91.0154.B08|2.3f36",
+    "SWOnePartitionReelixHD.bmp|10.8.4 (12E55)|2013-12-30T22:15:04Z",
+};
+// No volume: the plain panel with the not-found marker on both lines; the
+// grey warning when the machine has no system audio volume setting.
+constexpr char kNoVolumePanel[] =
+    "SWOnePartitionNoBrumble.bmp|NotFoundCorsten.bmp|NotFoundCorsten.bmp";
+constexpr char kNoVolumeNoAudioPanel[] =
+    "SWOnePartitionNoBrumble.bmp|warningGrey.bmp|NotFoundCorsten.bmp|NotFoundCorsten.bmp";
+
 // The portable with no scripted failure but its fan "Right side" (1998 rpm of
 // its 2000) and its sensor "TC0P" (112 at first, re-tested).
 TEST(WholeRun, ThePortableRunsEveryModuleAndStaysInItsMainLoop) {
@@ -193,6 +232,7 @@ TEST(WholeRun, ThePortableRunsEveryModuleAndStaysInItsMainLoop) {
         "Display_150green", "camera_150green", "USBInput_150green", "battery_150green",
         "adapter_150green", "hardDrive_150green", "fanMotor_150red", "GPU_150green",
         "sensor_150green", "processor_150green", "memory_150green"},
+       kPortablePanels,
        "until"});
 }
 
@@ -217,12 +257,15 @@ TEST(WholeRun, TheDesktopRunsEveryModuleAndStaysInItsMainLoop) {
         "Display_200green", "camera_200green", "USBInput_200green", "opticalDrive_200green",
         "Ethernet_200green", "PowerSupply_200green", "hardDrive_200green", "fanMotor_200green",
         "GPU_200green", "sensor_200red", "processor_200green", "memory_200green"},
+       {"LargeHWSpec2.bmp|VK3140D4F61A|Kova (27-inch, Late 2013)|Intel Core i7|3.5 GHz|"
+        "16 GB (4 DIMMs)|1H2J",
+        "FirmwareSpec.bmp|warningGrey.bmp|KV142.0118.B03|2.13f15", kNoVolumePanel},
        "until"});
 }
 
 // The workstation: "TN0D" whose reading fails (0xC0000008 on every run, so
 // its re-test fails too), "DIMM 8" of a vendor key the white list does not
-// know, no wireless card.
+// know, no wireless card, no system audio volume setting.
 TEST(WholeRun, TheWorkstationRunsEveryModuleAndStaysInItsMainLoop) {
   CheckWholeRun(
       RunOf("workstation"),
@@ -241,6 +284,9 @@ TEST(WholeRun, TheWorkstationRunsEveryModuleAndStaysInItsMainLoop) {
         "opticalDrive_200green", "Ethernet_200green", "PowerSupply_200green", "hardDrive_200green",
         "fanMotor_200green", "GPU_200green", "sensor_200red", "processor_200green",
         "memory_200yellow"},
+       {"LargeHWSpec2.bmp|VK51C9A3D7F0|TarNex (Mid 2012)|6-Core Intel Xeon (2)|3.33 GHz|"
+        "32 GB (8 DIMMs)|7L8M",
+        "FirmwareSpec.bmp|TN51.007F.B03|1.39f11", kNoVolumeNoAudioPanel},
        "until",
        // 80000003: the module cannot check a cable behind the SAS controller,
        // so the cable check gets no verdict.
@@ -250,7 +296,7 @@ TEST(WholeRun, TheWorkstationRunsEveryModuleAndStaysInItsMainLoop) {
 // Started over the network by a gateway: the log goes to the gateway only,
 // named with the gateway's time, and every failure also goes as a
 // test-result record. The machine has few devices: the modules without
-// theirs fail.
+// theirs fail, and it has no system audio volume setting.
 TEST(WholeRun, TheGatewayPortableSendsItsWholeRunToTheGateway) {
   const WholeRun &whole = RunOf("portable-gateway", {"--gateway", "auto", "--until", "40"});
   CheckWholeRun(
@@ -281,6 +327,10 @@ TEST(WholeRun, TheGatewayPortableSendsItsWholeRunToTheGateway) {
                "Display_150red", "camera_150yellow", "USBInput_150red", "battery_150red",
                "adapter_150yellow", "hardDrive_150red", "fanMotor_150red", "GPU_150red",
                "sensor_150red", "processor_150red", "memory_150green"},
+              // Its one module reads no mapped size, so no memory counts.
+              {"LargeHWSpec3.bmp|VK0123456789|Folvane Pro (15-inch, Mid 2012)|Vek Core 7|"
+               "2.6 GHz|0 GB (1 DIMM)|DE12",
+               "FirmwareSpec.bmp|FR91.0154.B08|2.3f36", kNoVolumeNoAudioPanel},
               "until"});
   EXPECT_FALSE(e2e::fs::exists(whole.run.outDir / "volume" / "VeltoLogs"));
 
@@ -319,6 +369,7 @@ TEST(WholeRun, AFailingMemoryModuleShowsRedAndTheRunShutsDown) {
         "Display_150green", "camera_150green", "USBInput_150green", "battery_150green",
         "adapter_150green", "hardDrive_150green", "fanMotor_150green", "GPU_150green",
         "sensor_150green", "processor_150green", "memory_150red"},
+       kPortablePanels,
        "shutdown"});
   EXPECT_EQ(e2e::Events(whole.run, "shutdown").size(), 1u);
   EXPECT_FALSE(e2e::Events(whole.run, "shutdown").at(0).contains("wakeup"));
